@@ -1,0 +1,23 @@
+#pragma once
+// The program context: everything that is global in the design lives in one Program value, so a
+// test can run a whole session, then another, in one process.
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "chords/catalogue.h"
+#include "console/console.h"
+
+namespace tks {
+
+struct Program {
+  explicit Program(Console& console) : con(console) {}
+  Console& con;
+  AppState state;
+  ChordCatalogue catalogue;
+  // The screen the saver's graphics stage covers, kept apart from the two shared slots so that
+  // every screen that opened the saver gets back exactly the screen it had.
+  ScreenImage saverScreen{};
+};
+
+}  // namespace tks

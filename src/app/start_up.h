@@ -1,0 +1,21 @@
+#pragma once
+// The two ends of a run: StartUp prepares the console and hands over to the command loop;
+// ExitReport says when the program started and ended, and ends it.
+
+#include <string_view>
+
+namespace tks {
+
+class Console;
+struct Program;
+
+// Runs the whole program on a console; returns only by ProgramEnd (or ScriptEnded in tests).
+void RunTablaturoskope(Console& console);
+
+void StartUp(Program& p);
+[[noreturn]] void ExitReport(Program& p);
+int CountDrives(Program& p);
+bool DriveExists(Program& p, char letter);
+void TypeOut(Program& p, std::string_view text);
+
+}  // namespace tks

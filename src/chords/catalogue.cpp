@@ -1,0 +1,1 @@
+#include "chords/catalogue.h"

@@ -1,0 +1,81 @@
+#pragma once
+// The seam between the console services and the outside world. The terminal backend talks to a
+// real terminal; the headless backend runs on a virtual clock with scripted keys for tests.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tks {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kCellBytes = kColumns * kRows * 2;  // 4000
+inline constexpr int kGraphicsWidth = 320;
+inline constexpr int kGraphicsHeight = 200;
+
+// One keystroke as the PC keyboard buffer holds it: an extended key has character code 0.
+struct Keystroke {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  bool operator==(const Keystroke&) const = default;
+};
+
+struct LockStates {
+  bool caps = false;
+  bool num = false;
+  bool scroll = false;
+  bool operator==(const LockStates&) const = default;
+};
+
+struct ClockReading {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// Everything a backend needs to show the console: the text cells or the graphics frame.
+struct Display {
+  std::array<uint8_t, kCellBytes> cells{};  // character, attribute, row by row
+  int videoMode = 3;                        // 3 or 2: text; 0x13: graphics
+  bool blinkEnabled = true;                 // attribute bit 7 blinks rather than brightens
+  bool cursorVisible = true;
+  int cursorColumn = 1, cursorRow = 1;  // 1-based
+  std::vector<uint8_t> frame;           // 320x200 colour indexes while in graphics mode
+  std::array<uint8_t, 768> palette{};   // 256 entries of red, green, blue, each 0..63
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Time of day of the backend's clock, and milliseconds on a clock that never goes back.
+  virtual ClockReading TimeOfDay() = 0;
+  virtual uint64_t MonotonicMs() = 0;
+
+  // How a key poll that finds no key came about, so a backend knows when it may sleep:
+  //   Peek:   the first empty poll after a key was read (a loop that drains the buffer ends here);
+  //   Repeat: the program keeps polling, but time has passed since the last empty poll (a Pause
+  //           or a frame wait already let the process sleep);
+  //   Busy:   the program keeps polling and nothing else has slept since: it is waiting for a key.
+  enum class PollMode { Peek, Repeat, Busy };
+
+  // Appends the keys that have arrived to `keys`. In Busy mode, and when no key is there, it
+  // lets the process sleep until input arrives or a short tick (at most 20 ms) ends.
+  virtual void PollKeys(std::vector<Keystroke>& keys, PollMode mode) = 0;
+  // True once Ctrl-Break (Ctrl-C) has been pressed; stays true.
+  virtual bool BreakRequested() = 0;
+
+  // Shows the display. Called only at the three presenting moments, never while drawing.
+  virtual void Present(const Display& display) = 0;
+  // Sleeps for `ms` milliseconds (keys that arrive meanwhile are kept for the next poll).
+  virtual void Sleep(int ms) = 0;
+  // In graphics mode: waits for the next tick of the frame clock.
+  virtual void WaitFrame() = 0;
+
+  // 0 stops the tone.
+  virtual void Tone(int hz) = 0;
+  virtual void ShowLights(const LockStates& locks) = 0;
+  // The bell character 0x07 written to the screen.
+  virtual void Bell() {}
+};
+
+}  // namespace tks

@@ -1,0 +1,304 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/host_disk.h"
+#include "console/vga_palette.h"
+
+namespace tks {
+
+namespace {
+constexpr uint8_t kBlank = ' ';
+inline size_t CellOffset(int column, int row) { return ((row - 1) * kColumns + (column - 1)) * 2; }
+}  // namespace
+
+Console::Console(Backend& backend, ConsoleOptions options)
+    : backend_(backend),
+      heap_(options.heapBytes),
+      disk_(std::make_unique<HostDisk>(options.driveRoots, options.startDirectory)) {
+  SetVideoMode(3);
+}
+
+Console::~Console() = default;
+
+void Console::CheckBreak() {
+  if (backend_.BreakRequested()) throw ProgramEnd{255, true};
+}
+
+// ---------------------------------------------------------------- screen
+
+void Console::SetForeground(int colour) {
+  uint8_t a = (attribute_ & 0x70) | (colour & 0x0F);
+  if (colour > 15) a |= 0x80;
+  attribute_ = a;
+}
+
+void Console::MoveCursor(int column, int row) {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+  display_.cursorColumn = column;
+  display_.cursorRow = row;
+}
+
+void Console::Scroll() {
+  auto& c = display_.cells;
+  std::memmove(c.data(), c.data() + kColumns * 2, (kRows - 1) * kColumns * 2);
+  for (int col = 1; col <= kColumns; ++col) {
+    size_t o = CellOffset(col, kRows);
+    c[o] = kBlank;
+    c[o + 1] = attribute_;
+  }
+}
+
+void Console::NewLine() {
+  display_.cursorColumn = 1;
+  if (display_.cursorRow == kRows)
+    Scroll();
+  else
+    ++display_.cursorRow;
+}
+
+void Console::PutGlyph(uint8_t ch) {
+  switch (ch) {
+    case 0x07:
+      backend_.Bell();
+      return;
+    case 0x08:
+      if (display_.cursorColumn > 1) --display_.cursorColumn;
+      return;
+    case 0x0A:
+      if (display_.cursorRow == kRows)
+        Scroll();
+      else
+        ++display_.cursorRow;
+      return;
+    case 0x0D:
+      display_.cursorColumn = 1;
+      return;
+    default:
+      break;
+  }
+  size_t o = CellOffset(display_.cursorColumn, display_.cursorRow);
+  display_.cells[o] = ch;
+  display_.cells[o + 1] = attribute_;
+  if (display_.cursorColumn == kColumns)
+    NewLine();
+  else
+    ++display_.cursorColumn;
+}
+
+void Console::WriteText(std::string_view text) {
+  CheckBreak();
+  for (char ch : text) PutGlyph(static_cast<uint8_t>(ch));
+}
+
+void Console::WriteText(char ch) {
+  CheckBreak();
+  PutGlyph(static_cast<uint8_t>(ch));
+}
+
+void Console::WriteText(int number) { WriteText(static_cast<long long>(number)); }
+
+void Console::WriteText(long long number) {
+  char buffer[24];
+  int n = 0;
+  unsigned long long magnitude =
+      number < 0 ? 0ULL - static_cast<unsigned long long>(number) : number;
+  do {
+    buffer[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) buffer[n++] = '-';
+  std::reverse(buffer, buffer + n);
+  WriteText(std::string_view(buffer, n));
+}
+
+void Console::ClearToLineEnd() {
+  for (int col = display_.cursorColumn; col <= kColumns; ++col) {
+    size_t o = CellOffset(col, display_.cursorRow);
+    display_.cells[o] = kBlank;
+    display_.cells[o + 1] = attribute_;
+  }
+}
+
+void Console::ClearScreen() {
+  for (size_t o = 0; o < display_.cells.size(); o += 2) {
+    display_.cells[o] = kBlank;
+    display_.cells[o + 1] = attribute_;
+  }
+  display_.cursorColumn = 1;
+  display_.cursorRow = 1;
+}
+
+void Console::ResetPalette() { display_.palette = StandardVgaPalette(); }
+
+void Console::SetVideoMode(int mode) {
+  display_.videoMode = mode;
+  display_.blinkEnabled = true;
+  display_.cursorVisible = true;
+  ResetPalette();
+  if (mode == 0x13) {
+    display_.frame.assign(kGraphicsWidth * kGraphicsHeight, 0);
+  } else {
+    display_.frame.clear();
+    const uint8_t keep = attribute_;
+    attribute_ = 0x07;
+    ClearScreen();
+    attribute_ = keep;
+  }
+}
+
+void Console::EnableBlinking() { display_.blinkEnabled = true; }
+
+void Console::PlotPixel(int x, int y, uint8_t colour) {
+  if (display_.videoMode != 0x13) return;
+  if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
+  display_.frame[static_cast<size_t>(y) * kGraphicsWidth + x] = colour;
+}
+
+void Console::WritePalette(int first, std::span<const uint8_t> rgb) {
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    int entry = first + static_cast<int>(i / 3);
+    if (entry < 0 || entry > 255) continue;
+    for (int part = 0; part < 3; ++part) display_.palette[entry * 3 + part] = rgb[i + part] & 0x3F;
+  }
+}
+
+// ---------------------------------------------------------------- snapshots
+
+bool Console::AllocateSnapshots() {
+  for (auto& slot : slots_) {
+    if (slot == kNoBlock) slot = heap_.Reserve(kCellBytes);
+    if (slot == kNoBlock) return false;
+  }
+  return true;
+}
+
+void Console::ReleaseSnapshots() {
+  for (int i = 1; i >= 0; --i) {
+    heap_.Release(slots_[i], kCellBytes);
+    slots_[i] = kNoBlock;
+  }
+}
+
+void Console::SaveScreen(ScreenSlot slot) {
+  BlockRef block = slots_[static_cast<int>(slot) - 1];
+  if (block == kNoBlock) return;
+  std::memcpy(heap_.Data(block), display_.cells.data(), kCellBytes);
+}
+
+void Console::RestoreScreen(ScreenSlot slot) {
+  WaitForRetrace();
+  BlockRef block = slots_[static_cast<int>(slot) - 1];
+  if (block == kNoBlock) return;
+  std::memcpy(display_.cells.data(), heap_.Data(block), kCellBytes);
+}
+
+void Console::Present() { backend_.Present(display_); }
+
+void Console::WaitForRetrace() {
+  Present();
+  if (display_.videoMode == 0x13) backend_.WaitFrame();
+}
+
+void Console::HideCursor() { display_.cursorVisible = false; }
+
+// ---------------------------------------------------------------- keyboard
+
+void Console::PullKeys(Backend::PollMode mode) {
+  incoming_.clear();
+  backend_.PollKeys(incoming_, mode);
+  if (queueHead_ == queue_.size()) {
+    queue_.clear();
+    queueHead_ = 0;
+  }
+  queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+}
+
+bool Console::KeyWaiting() {
+  CheckBreak();
+  if (pendingScan_ >= 0 || queueHead_ < queue_.size()) return true;
+  Backend::PollMode mode = Backend::PollMode::Peek;
+  if (lastPollEmpty_) {
+    mode = backend_.MonotonicMs() == lastEmptyPollMs_ ? Backend::PollMode::Busy
+                                                       : Backend::PollMode::Repeat;
+  }
+  if (mode != Backend::PollMode::Busy) {
+    PullKeys(Backend::PollMode::Peek);
+    if (queueHead_ < queue_.size()) return true;
+  }
+  Present();
+  if (mode != Backend::PollMode::Peek) PullKeys(mode);
+  CheckBreak();
+  const bool found = queueHead_ < queue_.size();
+  lastPollEmpty_ = !found;
+  lastEmptyPollMs_ = backend_.MonotonicMs();
+  return found;
+}
+
+uint8_t Console::ReadKeyCode() {
+  CheckBreak();
+  if (pendingScan_ >= 0) {
+    uint8_t scan = static_cast<uint8_t>(pendingScan_);
+    pendingScan_ = -1;
+    return scan;
+  }
+  while (!KeyWaiting()) {
+  }
+  lastPollEmpty_ = false;
+  Keystroke key = queue_[queueHead_++];
+  if (key.ch == 0) pendingScan_ = key.scan;
+  return key.ch;
+}
+
+void Console::PushKey(uint8_t ch, uint8_t scan) { queue_.push_back(Keystroke{ch, scan}); }
+
+void Console::FlushKeyboard() {
+  PullKeys(Backend::PollMode::Peek);
+  queue_.clear();
+  queueHead_ = 0;
+  pendingScan_ = -1;
+  backend_.ShowLights(locks_);
+}
+
+// ---------------------------------------------------------------- speaker, time, chance
+
+void Console::StartTone(int hz) { backend_.Tone(hz > 0 ? hz : 0); }
+void Console::StopTone() { backend_.Tone(0); }
+
+void Console::Pause(int ms) {
+  Present();
+  if (ms > 0) backend_.Sleep(ms);
+}
+
+ClockReading Console::TimeOfDay() { return backend_.TimeOfDay(); }
+
+void Console::SeedRandom() {
+  ClockReading t = TimeOfDay();
+  randSeed_ = static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+}
+
+int Console::RandomBelow(int n) {
+  // The linear congruential generator of the Pascal runtime the program grew up with.
+  randSeed_ = randSeed_ * 134775813u + 1u;
+  if (n <= 0) return 0;
+  return static_cast<int>((static_cast<uint64_t>(randSeed_) * static_cast<uint64_t>(n)) >> 32);
+}
+
+void Console::EndProgram(int code) { throw ProgramEnd{code, false}; }
+
+// ---------------------------------------------------------------- disks and files
+
+long long Console::DriveSize(int drive) { return disk_->DriveSize(drive); }
+int Console::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
+  return disk_->FindFirstEntry(pattern, attributes, entry);
+}
+int Console::FindNextEntry(SearchEntry& entry) { return disk_->FindNextEntry(entry); }
+int Console::ChangeDirectory(std::string_view path) { return disk_->ChangeDirectory(path); }
+int Console::OpenTextFile(std::string_view name) { return disk_->OpenTextFile(name); }
+bool Console::TextFileEnded() { return disk_->TextFileEnded(); }
+uint8_t Console::ReadTextChar() { return disk_->ReadTextChar(); }
+std::string Console::ReadTextLine(int maxChars) { return disk_->ReadTextLine(maxChars); }
+void Console::CloseTextFile() { disk_->CloseTextFile(); }
+
+}  // namespace tks

@@ -1,0 +1,28 @@
+#pragma once
+// Code page 866, the screen's character set: every byte is a glyph, including the PC pictures of
+// the control codes 0x00-0x1F and 0x7F.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tks {
+
+// Unicode code point of the glyph each CP866 byte shows on the PC screen.
+extern const std::array<char32_t, 256> kCp866Glyphs;
+
+// The CP866 byte that shows `cp`, or -1 when none does.
+int Cp866FromCodePoint(char32_t cp);
+
+// UTF-8 text to CP866; a character without a CP866 glyph becomes `unmappable`.
+std::string Cp866(std::string_view utf8, char unmappable = '?');
+// CP866 text to UTF-8, each byte as the glyph it shows.
+std::string Utf8FromCp866(std::string_view cp866);
+// Appends the UTF-8 encoding of `cp`.
+void AppendUtf8(std::string& out, char32_t cp);
+// Decodes one UTF-8 character at `pos`; advances `pos`. Returns -1 for a malformed sequence
+// (and advances by one byte).
+long DecodeUtf8(std::string_view text, size_t& pos);
+
+}  // namespace tks
