@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   bool ctrlBreak = false;
   tks::Display last;
   {
-    tks::Console console(tks::AsBackend(*terminal));
+    tks::Console console(*terminal);
     try {
       tks::RunTablaturoskope(console);
     } catch (const tks::ProgramEnd& end) {

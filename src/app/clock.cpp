@@ -15,7 +15,9 @@ std::string TimeOfDayText(Program& p) {
   return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-void MarkActivity(Program& p) { AssignText(p.state.LastActivityTime, TimeOfDayText(p), kTimeTextMax); }
+void MarkActivity(Program& p) {
+  AssignText(p.state.LastActivityTime, TimeOfDayText(p), kTimeTextMax);
+}
 
 void RecordStartTime(Program& p) {
   MarkActivity(p);

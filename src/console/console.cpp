@@ -10,7 +10,9 @@ namespace tks {
 
 namespace {
 constexpr uint8_t kBlank = ' ';
-inline size_t CellOffset(int column, int row) { return ((row - 1) * kColumns + (column - 1)) * 2; }
+inline size_t CellOffset(int column, int row) {
+  return ((row - 1) * kColumns + (column - 1)) * 2;
+}
 }  // namespace
 
 Console::Console(Backend& backend, ConsoleOptions options)
@@ -97,7 +99,9 @@ void Console::WriteText(char ch) {
   PutGlyph(static_cast<uint8_t>(ch));
 }
 
-void Console::WriteText(int number) { WriteText(static_cast<long long>(number)); }
+void Console::WriteText(int number) {
+  WriteText(static_cast<long long>(number));
+}
 
 void Console::WriteText(long long number) {
   char buffer[24];
@@ -130,7 +134,9 @@ void Console::ClearScreen() {
   display_.cursorRow = 1;
 }
 
-void Console::ResetPalette() { display_.palette = StandardVgaPalette(); }
+void Console::ResetPalette() {
+  display_.palette = StandardVgaPalette();
+}
 
 void Console::SetVideoMode(int mode) {
   display_.videoMode = mode;
@@ -148,7 +154,9 @@ void Console::SetVideoMode(int mode) {
   }
 }
 
-void Console::EnableBlinking() { display_.blinkEnabled = true; }
+void Console::EnableBlinking() {
+  display_.blinkEnabled = true;
+}
 
 void Console::PlotPixel(int x, int y, uint8_t colour) {
   if (display_.videoMode != 0x13) return;
@@ -194,14 +202,18 @@ void Console::RestoreScreen(ScreenSlot slot) {
   std::memcpy(display_.cells.data(), heap_.Data(block), kCellBytes);
 }
 
-void Console::Present() { backend_.Present(display_); }
+void Console::Present() {
+  backend_.Present(display_);
+}
 
 void Console::WaitForRetrace() {
   Present();
   if (display_.videoMode == 0x13) backend_.WaitFrame();
 }
 
-void Console::HideCursor() { display_.cursorVisible = false; }
+void Console::HideCursor() {
+  display_.cursorVisible = false;
+}
 
 // ---------------------------------------------------------------- keyboard
 
@@ -221,7 +233,7 @@ bool Console::KeyWaiting() {
   Backend::PollMode mode = Backend::PollMode::Peek;
   if (lastPollEmpty_) {
     mode = backend_.MonotonicMs() == lastEmptyPollMs_ ? Backend::PollMode::Busy
-                                                       : Backend::PollMode::Repeat;
+                                                      : Backend::PollMode::Repeat;
   }
   if (mode != Backend::PollMode::Busy) {
     PullKeys(Backend::PollMode::Peek);
@@ -251,31 +263,42 @@ uint8_t Console::ReadKeyCode() {
   return key.ch;
 }
 
-void Console::PushKey(uint8_t ch, uint8_t scan) { queue_.push_back(Keystroke{ch, scan}); }
+void Console::PushKey(uint8_t ch, uint8_t scan) {
+  queue_.push_back(Keystroke{ch, scan});
+  lastPollEmpty_ = false;
+}
 
 void Console::FlushKeyboard() {
   PullKeys(Backend::PollMode::Peek);
   queue_.clear();
   queueHead_ = 0;
   pendingScan_ = -1;
+  lastPollEmpty_ = false;
   backend_.ShowLights(locks_);
 }
 
 // ---------------------------------------------------------------- speaker, time, chance
 
-void Console::StartTone(int hz) { backend_.Tone(hz > 0 ? hz : 0); }
-void Console::StopTone() { backend_.Tone(0); }
+void Console::StartTone(int hz) {
+  backend_.Tone(hz > 0 ? hz : 0);
+}
+void Console::StopTone() {
+  backend_.Tone(0);
+}
 
 void Console::Pause(int ms) {
   Present();
   if (ms > 0) backend_.Sleep(ms);
 }
 
-ClockReading Console::TimeOfDay() { return backend_.TimeOfDay(); }
+ClockReading Console::TimeOfDay() {
+  return backend_.TimeOfDay();
+}
 
 void Console::SeedRandom() {
   ClockReading t = TimeOfDay();
-  randSeed_ = static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
+  randSeed_ =
+      static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths);
 }
 
 int Console::RandomBelow(int n) {
@@ -285,20 +308,38 @@ int Console::RandomBelow(int n) {
   return static_cast<int>((static_cast<uint64_t>(randSeed_) * static_cast<uint64_t>(n)) >> 32);
 }
 
-void Console::EndProgram(int code) { throw ProgramEnd{code, false}; }
+void Console::EndProgram(int code) {
+  throw ProgramEnd{code, false};
+}
 
 // ---------------------------------------------------------------- disks and files
 
-long long Console::DriveSize(int drive) { return disk_->DriveSize(drive); }
+long long Console::DriveSize(int drive) {
+  return disk_->DriveSize(drive);
+}
 int Console::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
   return disk_->FindFirstEntry(pattern, attributes, entry);
 }
-int Console::FindNextEntry(SearchEntry& entry) { return disk_->FindNextEntry(entry); }
-int Console::ChangeDirectory(std::string_view path) { return disk_->ChangeDirectory(path); }
-int Console::OpenTextFile(std::string_view name) { return disk_->OpenTextFile(name); }
-bool Console::TextFileEnded() { return disk_->TextFileEnded(); }
-uint8_t Console::ReadTextChar() { return disk_->ReadTextChar(); }
-std::string Console::ReadTextLine(int maxChars) { return disk_->ReadTextLine(maxChars); }
-void Console::CloseTextFile() { disk_->CloseTextFile(); }
+int Console::FindNextEntry(SearchEntry& entry) {
+  return disk_->FindNextEntry(entry);
+}
+int Console::ChangeDirectory(std::string_view path) {
+  return disk_->ChangeDirectory(path);
+}
+int Console::OpenTextFile(std::string_view name) {
+  return disk_->OpenTextFile(name);
+}
+bool Console::TextFileEnded() {
+  return disk_->TextFileEnded();
+}
+uint8_t Console::ReadTextChar() {
+  return disk_->ReadTextChar();
+}
+std::string Console::ReadTextLine(int maxChars) {
+  return disk_->ReadTextLine(maxChars);
+}
+void Console::CloseTextFile() {
+  disk_->CloseTextFile();
+}
 
 }  // namespace tks

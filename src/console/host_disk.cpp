@@ -31,13 +31,27 @@ long long HostDisk::DriveSize(int drive) {
 }
 
 // The directory search and text files arrive with the file browser.
-int HostDisk::FindFirstEntry(std::string_view, uint8_t, SearchEntry&) { return 18; }
-int HostDisk::FindNextEntry(SearchEntry&) { return 18; }
-int HostDisk::ChangeDirectory(std::string_view) { return 3; }
-int HostDisk::OpenTextFile(std::string_view) { return 2; }
-bool HostDisk::TextFileEnded() { return true; }
-uint8_t HostDisk::ReadTextChar() { return 0x1A; }
-std::string HostDisk::ReadTextLine(int) { return {}; }
+int HostDisk::FindFirstEntry(std::string_view, uint8_t, SearchEntry&) {
+  return 18;
+}
+int HostDisk::FindNextEntry(SearchEntry&) {
+  return 18;
+}
+int HostDisk::ChangeDirectory(std::string_view) {
+  return 3;
+}
+int HostDisk::OpenTextFile(std::string_view) {
+  return 2;
+}
+bool HostDisk::TextFileEnded() {
+  return true;
+}
+uint8_t HostDisk::ReadTextChar() {
+  return 0x1A;
+}
+std::string HostDisk::ReadTextLine(int) {
+  return {};
+}
 void HostDisk::CloseTextFile() {}
 
 }  // namespace tks

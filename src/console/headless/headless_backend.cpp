@@ -20,7 +20,9 @@ ClockReading HeadlessBackend::TimeOfDay() {
   return r;
 }
 
-uint64_t HeadlessBackend::MonotonicMs() { return now_; }
+uint64_t HeadlessBackend::MonotonicMs() {
+  return now_;
+}
 
 void HeadlessBackend::DeliverDue(std::vector<Keystroke>& keys) {
   while (!script_.empty() && script_.front().at <= now_) {
@@ -44,7 +46,9 @@ void HeadlessBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
   }
 }
 
-bool HeadlessBackend::BreakRequested() { return break_; }
+bool HeadlessBackend::BreakRequested() {
+  return break_;
+}
 
 void HeadlessBackend::Present(const Display& display) {
   ++presents_;
@@ -52,13 +56,21 @@ void HeadlessBackend::Present(const Display& display) {
     videoModes_.push_back(display.videoMode);
 }
 
-void HeadlessBackend::Sleep(int ms) { now_ += static_cast<uint64_t>(std::max(ms, 0)); }
-void HeadlessBackend::WaitFrame() { now_ += kFrameMs; }
+void HeadlessBackend::Sleep(int ms) {
+  now_ += static_cast<uint64_t>(std::max(ms, 0));
+}
+void HeadlessBackend::WaitFrame() {
+  now_ += kFrameMs;
+}
 void HeadlessBackend::Tone(int hz) {
   if (tones_.empty() || tones_.back().hz != hz || hz != 0) tones_.push_back({now_, hz});
 }
-void HeadlessBackend::ShowLights(const LockStates& locks) { lights_.push_back({now_, locks}); }
-void HeadlessBackend::Bell() { ++bells_; }
+void HeadlessBackend::ShowLights(const LockStates& locks) {
+  lights_.push_back({now_, locks});
+}
+void HeadlessBackend::Bell() {
+  ++bells_;
+}
 
 void HeadlessBackend::ScriptKey(Keystroke key, uint64_t afterMs) {
   scriptTime_ = std::max(scriptTime_, now_) + afterMs;
@@ -70,10 +82,14 @@ void HeadlessBackend::ScriptIdle(uint64_t ms) {
   script_.push_back({false, {}, scriptTime_});
 }
 
-void HeadlessBackend::RequestBreak() { break_ = true; }
+void HeadlessBackend::RequestBreak() {
+  break_ = true;
+}
 
 void HeadlessBackend::HandOver() {
   std::unique_lock lock(mutex_);
+  // Without a driver there is nobody to add keys: the script has simply run out.
+  if (!driven_) throw ScriptEnded{};
   turn_ = Turn::Driver;
   changed_.notify_all();
   changed_.wait(lock, [&] { return turn_ == Turn::Program; });
@@ -98,6 +114,7 @@ void HeadlessBackend::Close() {
 
 void HeadlessBackend::AwaitFirstTurn() {
   std::unique_lock lock(mutex_);
+  driven_ = true;
   changed_.wait(lock, [&] { return turn_ == Turn::Program; });
   if (closing_) throw ScriptEnded{};
 }

@@ -95,6 +95,7 @@ class HeadlessBackend : public Backend {
   std::condition_variable changed_;
   Turn turn_ = Turn::Driver;
   bool closing_ = false;
+  bool driven_ = false;  // a Session drives this backend from another thread
 };
 
 }  // namespace tks

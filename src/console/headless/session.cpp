@@ -12,12 +12,12 @@ struct NamedKey {
   Keystroke key;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"F1", {0, 0x3B}},     {"F2", {0, 0x3C}},    {"F3", {0, 0x3D}},        {"F4", {0, 0x3E}},
-    {"F5", {0, 0x3F}},     {"F6", {0, 0x40}},    {"F7", {0, 0x41}},        {"F8", {0, 0x42}},
-    {"F9", {0, 0x43}},     {"F10", {0, 0x44}},   {"Home", {0, 0x47}},      {"Up", {0, 0x48}},
-    {"PgUp", {0, 0x49}},   {"Left", {0, 0x4B}},  {"Right", {0, 0x4D}},     {"End", {0, 0x4F}},
-    {"Down", {0, 0x50}},   {"PgDn", {0, 0x51}},  {"Insert", {0, 0x52}},    {"Delete", {0, 0x53}},
-    {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}},  {"Backspace", {8, 0x0E}}, {"Tab", {9, 0x0F}},
+    {"F1", {0, 0x3B}},     {"F2", {0, 0x3C}},   {"F3", {0, 0x3D}},        {"F4", {0, 0x3E}},
+    {"F5", {0, 0x3F}},     {"F6", {0, 0x40}},   {"F7", {0, 0x41}},        {"F8", {0, 0x42}},
+    {"F9", {0, 0x43}},     {"F10", {0, 0x44}},  {"Home", {0, 0x47}},      {"Up", {0, 0x48}},
+    {"PgUp", {0, 0x49}},   {"Left", {0, 0x4B}}, {"Right", {0, 0x4D}},     {"End", {0, 0x4F}},
+    {"Down", {0, 0x50}},   {"PgDn", {0, 0x51}}, {"Insert", {0, 0x52}},    {"Delete", {0, 0x53}},
+    {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}}, {"Backspace", {8, 0x0E}}, {"Tab", {9, 0x0F}},
     {"Space", {32, 0x39}},
 };
 uint64_t StartOfDayMs(const SessionOptions& o) {

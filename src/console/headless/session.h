@@ -37,17 +37,17 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Each of these adds to the script and lets the program run until it waits again.
-  Session& press(std::string_view keyName);      // one named key
-  Session& type(std::string_view utf8);           // one key per character, each after the last
-  Session& key(uint8_t ch, uint8_t scan = 0);     // one raw keystroke
-  Session& burst(std::string_view utf8);          // all characters at the same moment
-  Session& idle(uint64_t ms);                     // no key for ms milliseconds
+  Session& press(std::string_view keyName);    // one named key
+  Session& type(std::string_view utf8);        // one key per character, each after the last
+  Session& key(uint8_t ch, uint8_t scan = 0);  // one raw keystroke
+  Session& burst(std::string_view utf8);       // all characters at the same moment
+  Session& idle(uint64_t ms);                  // no key for ms milliseconds
   Session& ctrlBreak();
 
   // The screen, 1-based. Characters are CP866 bytes; text() gives UTF-8.
   uint8_t cell(int column, int row) const;
   uint8_t attr(int column, int row) const;
-  std::string row(int row) const;                             // 80 CP866 bytes
+  std::string row(int row) const;                           // 80 CP866 bytes
   std::string text(int column, int row, int length) const;  // UTF-8
   std::string rowText(int row) const { return text(1, row, 80); }
 

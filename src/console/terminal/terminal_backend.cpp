@@ -3,15 +3,11 @@
 namespace tks {
 
 // Placeholder until the terminal backend lands: the program refuses to start.
-class TerminalBackend {};
-
-std::unique_ptr<TerminalBackend> OpenTerminal(std::string& error) {
+std::unique_ptr<Backend> OpenTerminal(std::string& error) {
   error = "the terminal backend is not built yet";
   return nullptr;
 }
 
-Backend& AsBackend(TerminalBackend&) { throw 0; }
-
-void CloseTerminal(std::unique_ptr<TerminalBackend>, const Display&, bool) {}
+void CloseTerminal(std::unique_ptr<Backend>, const Display&, bool) {}
 
 }  // namespace tks
