@@ -12,6 +12,10 @@ struct Program;
 // Runs the whole program on a console; returns only by ProgramEnd (or ScriptEnded in tests).
 void RunTablaturoskope(Console& console);
 
+// Exit code when the two screen snapshots cannot be reserved at start (the heap overflow
+// code of the runtime the program was first built with).
+inline constexpr int kOutOfMemoryExitCode = 203;
+
 void StartUp(Program& p);
 [[noreturn]] void ExitReport(Program& p);
 int CountDrives(Program& p);

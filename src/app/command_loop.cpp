@@ -1,0 +1,222 @@
+#include "app/command_loop.h"
+
+#include <string>
+
+#include "app/clock.h"
+#include "app/program.h"
+#include "app/start_up.h"
+#include "chords/board.h"
+#include "chords/note_header.h"
+#include "saver/saver_messages.h"
+#include "screens/help_screen.h"
+
+namespace tks {
+
+namespace {
+
+void SetStatus(Program& p, std::string_view text) {
+  AssignText(p.state.StatusMessage, text, kStatusMax);
+}
+
+void WriteMarker(Program& p, int row, std::string_view text) {
+  p.con.TextAttribute(0x0C);
+  p.con.MoveCursor(75, row);
+  p.con.WriteText(text);
+  p.con.TextAttribute(0x07);
+}
+void WriteHomeMarker(Program& p) {
+  WriteMarker(p, 2, "Home");
+}
+void WriteEndMarker(Program& p) {
+  WriteMarker(p, 21, "End");
+}
+
+void KindUp(Program& p) {
+  --p.state.TopKind;
+}
+void KindDown(Program& p) {
+  ++p.state.TopKind;
+}
+
+void FirstKind(Program& p) {
+  WriteHomeMarker(p);
+  // On the first kind already, 0 lets ClampTopKind show the bound without a redraw.
+  p.state.TopKind = p.state.TopKind == 1 ? 0 : 1;
+  SetStatus(p, "Home");
+}
+
+void LastKind(Program& p) {
+  WriteEndMarker(p);
+  p.state.TopKind = p.state.TopKind == 15 ? 16 : 15;
+  SetStatus(p, "End");
+}
+
+void ToggleSound(Program& p) {
+  if (p.state.SoundOn == 0) Beep(p);
+  p.state.SoundOn = 1 - p.state.SoundOn;
+  SetStatus(p, p.state.SoundOn ? "Sound on" : "Sound off");
+}
+
+void ToggleSaver(Program& p) {
+  p.state.SaverEnabled = 1 - p.state.SaverEnabled;
+  MarkActivity(p);
+  SetStatus(p, p.state.SaverEnabled ? "Screen saver on" : "Scr-n saver off");
+}
+
+void ShowColourStatus(Program& p) {
+  SetStatus(p, "Color " + std::to_string(p.state.ColourIndex));
+}
+
+void NextColour(Program& p) {
+  p.state.ColourIndex = p.state.ColourIndex == 12 ? 1 : p.state.ColourIndex + 1;
+  ShowColourStatus(p);
+}
+
+void PreviousColour(Program& p) {
+  p.state.ColourIndex = p.state.ColourIndex == 1 ? 12 : p.state.ColourIndex - 1;
+  ShowColourStatus(p);
+}
+
+void NextMarkerStyle(Program& p) {
+  p.state.MarkerStyle = p.state.MarkerStyle == 6 ? 1 : p.state.MarkerStyle + 1;
+  SetStatus(p, MarkerStyle(p.state.MarkerStyle));
+}
+
+// clang-format off
+constexpr ExtendedKeyAction kExtendedKeys[] = {
+    {0x48, KindUp,          PassEnd::Tail},  // Up
+    {0x4B, KindUp,          PassEnd::Tail},  // Left
+    {0x49, KindUp,          PassEnd::Tail},  // PgUp
+    {0x50, KindDown,        PassEnd::Tail},  // Down
+    {0x4D, KindDown,        PassEnd::Tail},  // Right
+    {0x51, KindDown,        PassEnd::Tail},  // PgDn
+    {0x47, FirstKind,       PassEnd::Tail},  // Home
+    {0x4F, LastKind,        PassEnd::Tail},  // End
+    {0x3B, ShowHelpScreen,  PassEnd::Tail},  // F1
+    {0x3C, ToggleSound,     PassEnd::Next},  // F2
+    {0x3E, ToggleSaver,     PassEnd::Next},  // F4
+    {0x3F, NextColour,      PassEnd::Tail},  // F5
+    {0x40, PreviousColour,  PassEnd::Tail},  // F6
+    {0x41, NextMarkerStyle, PassEnd::Tail},  // F7
+};
+// clang-format on
+
+void SelectRoot(Program& p, int root) {
+  p.state.RootNote = root;
+  AssignText(p.state.RootName, NoteName(root), kRootNameMax);
+  SetStatus(p, p.state.RootName);
+  HighlightRoot(p);
+  DrawBoardLabels(p);
+}
+
+// Ordinary keys: Escape, the twelve root keys of the top row, and everything else.
+PassEnd HandleOrdinaryKey(Program& p, uint8_t key) {
+  if (key == 27) ExitReport(p);
+  if (int root = NoteIndexOfKey(key); root != 0) {
+    SelectRoot(p, root);
+    return PassEnd::Next;
+  }
+  WrongKey(p);
+  return PassEnd::Next;
+}
+
+PassEnd HandleExtendedKey(Program& p, uint8_t scan) {
+  for (const ExtendedKeyAction& k : kExtendedKeys) {
+    if (k.scan == scan) {
+      k.action(p);
+      return k.end;
+    }
+  }
+  return PassEnd::Tail;
+}
+
+}  // namespace
+
+std::span<const ExtendedKeyAction> ExtendedKeyTable() {
+  return kExtendedKeys;
+}
+
+void ShowStatusLine(Program& p) {
+  Console& c = p.con;
+  c.MoveCursor(65, 1);
+  c.TextAttribute(0x0E);
+  c.WriteText(p.state.StatusMessage);
+  c.TextAttribute(0x07);
+  c.ClearToLineEnd();
+}
+
+void WaitForKey(Program& p) {
+  do {
+    ShowClock(p);
+    // The screen saver's idle check (CheckIdle) runs here, after the clock.
+  } while (!p.con.KeyWaiting());
+}
+
+void Beep(Program& p) {
+  Console& c = p.con;
+  for (int hz = 175; hz <= 315; ++hz) {
+    c.StartTone(hz);
+    c.Pause(1);
+  }
+  for (int hz = 315; hz >= 175; --hz) {
+    c.StartTone(hz);
+    c.Pause(1);
+  }
+  c.StopTone();
+  // Keys pressed during the sweep are dropped.
+  while (c.KeyWaiting()) c.ReadKeyCode();
+}
+
+void WrongKey(Program& p) {
+  SetStatus(p, "Wrong Key");
+  if (p.state.SoundOn == 1) Beep(p);
+}
+
+void ClampTopKind(Program& p) {
+  if (p.state.TopKind < 1) {
+    p.state.TopKind = 1;
+    WriteHomeMarker(p);
+  } else if (p.state.TopKind > 15) {
+    p.state.TopKind = 15;
+    WriteEndMarker(p);
+  } else {
+    RedrawBoard(p);
+  }
+}
+
+void RunCommandPass(Program& p) {
+  AppState& s = p.state;
+  Console& c = p.con;
+  s.KeepStatus = 0;
+  ShowStatusLine(p);
+  MarkActivity(p);
+  WaitForKey(p);
+  // Now and then a message of the idle texts fills an empty (or one-letter) status.
+  if (s.KeyCount > 20 && s.StatusMessage.size() < 2) {
+    SetStatus(p, SaverMessages(1 + c.RandomBelow(kSaverMessages)));
+    s.KeyCount = 0;
+    s.KeepStatus = 1;
+  }
+  if (s.KeepStatus == 0) s.StatusMessage.clear();
+  ++s.KeyCount;
+  c.TextAttribute(0x07);
+  c.MoveCursor(75, 2);
+  c.ClearToLineEnd();
+  c.MoveCursor(75, 21);
+  c.ClearToLineEnd();
+  s.LastKey = c.ReadKeyCode();
+  PassEnd end;
+  if (s.LastKey == 0) {
+    s.LastKey = c.ReadKeyCode();
+    end = HandleExtendedKey(p, s.LastKey);
+  } else {
+    end = HandleOrdinaryKey(p, s.LastKey);
+  }
+  if (end == PassEnd::Tail) ClampTopKind(p);
+}
+
+void RunCommandLoop(Program& p) {
+  for (;;) RunCommandPass(p);
+}
+
+}  // namespace tks

@@ -1,0 +1,35 @@
+#pragma once
+// The main screen's command loop: the status line, the key wait with the clock and the idle
+// check, and the dispatch of every key through the two key tables.
+
+#include <cstdint>
+#include <span>
+
+namespace tks {
+
+struct Program;
+
+[[noreturn]] void RunCommandLoop(Program& p);
+// One pass of the loop: shows the status, waits for one key and handles it.
+void RunCommandPass(Program& p);
+
+void ShowStatusLine(Program& p);
+// Shows the clock and runs the idle check, over and over, until a key is waiting.
+void WaitForKey(Program& p);
+void WrongKey(Program& p);
+void Beep(Program& p);
+void ClampTopKind(Program& p);
+
+// How a pass ends after a key's action: Tail runs ClampTopKind; Next goes straight on; Own is
+// for screens that put the board back themselves.
+enum class PassEnd { Tail, Next, Own };
+
+struct ExtendedKeyAction {
+  uint8_t scan;
+  void (*action)(Program& p);
+  PassEnd end;
+};
+// The table of extended keys; a scan code it does not hold does nothing and ends with Tail.
+std::span<const ExtendedKeyAction> ExtendedKeyTable();
+
+}  // namespace tks

@@ -1,0 +1,139 @@
+#include "chords/board.h"
+
+#include <array>
+#include <string>
+
+#include "app/program.h"
+#include "chords/note_header.h"
+#include "console/cp866.h"
+
+namespace tks {
+
+namespace {
+
+constexpr int kDiagramColumns[kShapes] = {2, 17, 32, 47, 62};
+constexpr int kBoardRowTops[3] = {2, 9, 16};
+constexpr int kViewerRowTop = 17;
+
+const std::array<std::string, kStrings>& GridLines() {
+  static const std::array<std::string, kStrings> kLines = {
+      Cp866("┌──┬──┬──┬──┬"),  // string 1
+      Cp866("├──┼──┼──┼──┼"),  // string 2
+      Cp866("├──┼──┼──┼──┼"),  // string 3
+      Cp866("├──┼──┼──┼──┼"),  // string 4
+      Cp866("├──┼──┼──┼──┼"),  // string 5
+      Cp866("└──┴──┴──┴──┴"),  // string 6
+  };
+  return kLines;
+}
+
+}  // namespace
+
+void DrawStringNumbers(Program& p, bool clear) {
+  Console& c = p.con;
+  c.TextAttribute(0x02);
+  for (int n = 1; n <= kStrings; ++n) {
+    if (clear) c.ClearToLineEnd();
+    c.WriteText(n);
+    c.NewLine();
+  }
+}
+
+void DrawEmptyGrid(Program& p, int x, int y) {
+  const auto& lines = GridLines();
+  for (int s = 0; s < kStrings; ++s) {
+    p.con.MoveCursor(x, y + s);
+    p.con.WriteText(lines[s]);
+  }
+}
+
+void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
+  Console& c = p.con;
+  for (int f = 1; f <= kFretRows; ++f) {
+    for (int s = 1; s <= kStrings; ++s) {
+      if (!p.catalogue.Pressed(kind, shape, f, s)) continue;
+      c.TextAttribute(MarkerColour(p.state.ColourIndex));
+      c.MoveCursor(x + 3 * f - 2, y + s - 1);
+      c.WriteText(MarkerStyle(p.state.MarkerStyle));
+      c.TextAttribute(0x07);
+    }
+  }
+}
+
+void DrawBaseFrets(Program& p, int y, int root, int kind) {
+  Console& c = p.con;
+  c.TextAttribute(0x0C);
+  for (int shape = 1; shape <= kShapes; ++shape) {
+    c.MoveCursor(2 + 15 * (shape - 1), y);
+    c.WriteText(BaseFret(kind, root, shape));
+    // The blank covers the second digit of a longer number that stood here.
+    c.WriteText(' ');
+  }
+  c.TextAttribute(0x07);
+  if (p.state.ViewerOpen == 0) DrawKindList(p);
+}
+
+void DrawChordName(Program& p, int x, int y, int kind) {
+  Console& c = p.con;
+  c.MoveCursor(x + 1, y);
+  c.TextAttribute(0x0A);
+  // Eleven blanks from x + 1 cover the longest name (5 + 7 characters); the root name's first
+  // character always covers column x.
+  c.WriteText(std::string_view("           "));
+  c.MoveCursor(x, y);
+  c.WriteText(p.state.RootName);
+  c.TextAttribute(0x0B);
+  c.WriteText(ChordSuffix(kind));
+  c.TextAttribute(0x07);
+}
+
+void DrawBoardFrame(Program& p) {
+  Console& c = p.con;
+  c.MoveCursor(1, 2);
+  DrawStringNumbers(p, false);
+  c.NewLine();
+  DrawStringNumbers(p, false);
+  c.NewLine();
+  DrawStringNumbers(p, false);
+  c.TextAttribute(0x07);
+  for (int y : kBoardRowTops)
+    for (int x : kDiagramColumns) DrawEmptyGrid(p, x, y);
+}
+
+void DrawBoardMarkers(Program& p) {
+  for (int r = 0; r < 3; ++r)
+    for (int shape = 1; shape <= kShapes; ++shape)
+      DrawShapeMarkers(p, p.state.TopKind + r, shape, kDiagramColumns[shape - 1], kBoardRowTops[r]);
+}
+
+void DrawBoardLabels(Program& p) {
+  for (int r = 0; r < 3; ++r) {
+    DrawBaseFrets(p, kBoardRowTops[r] - 1, p.state.RootNote, p.state.TopKind + r);
+    DrawChordName(p, 35, kBoardRowTops[r] - 1, p.state.TopKind + r);
+  }
+}
+
+void RedrawBoard(Program& p) {
+  DrawBoardFrame(p);
+  DrawBoardMarkers(p);
+  DrawBoardLabels(p);
+}
+
+void DrawViewerRow(Program& p) {
+  Console& c = p.con;
+  c.MoveCursor(1, kViewerRowTop);
+  c.WaitForRetrace();
+  DrawStringNumbers(p, true);
+  c.TextAttribute(0x07);
+  for (int x : kDiagramColumns) DrawEmptyGrid(p, x, kViewerRowTop);
+  for (int shape = 1; shape <= kShapes; ++shape)
+    DrawShapeMarkers(p, p.state.TopKind, shape, kDiagramColumns[shape - 1], kViewerRowTop);
+  DrawViewerRowLabels(p);
+}
+
+void DrawViewerRowLabels(Program& p) {
+  DrawBaseFrets(p, kViewerRowTop - 1, p.state.RootNote, p.state.TopKind);
+  DrawChordName(p, 68, kViewerRowTop - 1, p.state.TopKind);
+}
+
+}  // namespace tks

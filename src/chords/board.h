@@ -1,0 +1,31 @@
+#pragma once
+// The fingering board: three rows of five four-fret diagrams on the main screen, and the one-row
+// board under the text viewer. Everything is drawn from AppState and the catalogue as they are
+// at the call; nothing here changes state but the screen and TextAttribute.
+
+namespace tks {
+
+struct Program;
+
+// Column 1 of six rows from the cursor: the string numbers 1..6 in green; `clear` blanks each
+// row to its end first.
+void DrawStringNumbers(Program& p, bool clear);
+// The six grid lines of a diagram with its top left corner at (x, y), in the current attribute.
+void DrawEmptyGrid(Program& p, int x, int y);
+// The pressed cells of a shape over a diagram at (x, y); x may be 0 (the neck view).
+void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y);
+// The red base-fret numbers of row y; then, unless the viewer is open, the chord-kind list.
+void DrawBaseFrets(Program& p, int y, int root, int kind);
+// RootName and the kind's suffix from column x of row y, over a cleared 12-column field.
+void DrawChordName(Program& p, int x, int y, int kind);
+
+void DrawBoardFrame(Program& p);
+void DrawBoardMarkers(Program& p);
+void DrawBoardLabels(Program& p);
+void RedrawBoard(Program& p);
+
+// The viewer's one-row board of TopKind on rows 16 to 22.
+void DrawViewerRow(Program& p);
+void DrawViewerRowLabels(Program& p);
+
+}  // namespace tks

@@ -1,0 +1,42 @@
+#include "screens/title_block.h"
+
+#include "app/program.h"
+#include "chords/note_header.h"
+#include "console/cp866.h"
+#include "screens/credit_text.h"
+
+namespace tks {
+
+const std::string& ProductTitle() {
+  static const std::string kTitle = Cp866("Ladogrif-Tablaturoskope V3.6 07.01.97");
+  return kTitle;
+}
+
+const std::string& DescriptionLine() {
+  static const std::string kLine =
+      Cp866("Определитель аппликатуры аккордов для шестиструнной гитары.");
+  return kLine;
+}
+
+void DrawTitleBlock(Program& p) {
+  // The clock takes columns 72 to 79 of the legend's row; F3 and F4 are left out of the legend.
+  static const std::string kKeyLegend =
+      Cp866("PgUp PgDown Home End  F1 F2 F5 F6 F7 F8 F9 F10  1 2 3 4 5 6 7 8 9 0 - =");
+  Console& c = p.con;
+  DrawNoteHeader(p);
+  c.MoveCursor(9, 22);
+  c.TextAttribute(0x0D);
+  c.WriteText(DescriptionLine());
+  c.NewLine();
+  c.TextAttribute(0x03);
+  c.MoveCursor(44, 24);
+  WriteCreditText(p, 1, 37);
+  c.MoveCursor(44, 23);
+  c.WriteText(ProductTitle());
+  c.MoveCursor(1, 25);
+  c.TextAttribute(0x70);
+  c.WriteText(kKeyLegend);
+  c.TextAttribute(0x07);
+}
+
+}  // namespace tks

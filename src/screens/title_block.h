@@ -1,0 +1,17 @@
+#pragma once
+// The fixed texts around the main board: note header, description, product title, credit line
+// and the function-key legend.
+
+#include <string>
+
+namespace tks {
+
+struct Program;
+
+void DrawTitleBlock(Program& p);
+
+// Shared with the other information screens (CP866).
+const std::string& ProductTitle();     // 37 characters, for column 44 of row 23
+const std::string& DescriptionLine();  // 59 characters
+
+}  // namespace tks
