@@ -1,0 +1,149 @@
+// The pictures: cells drawn with the console font in the VGA colours, written as PNG, and one
+// whole screen of the running program.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/vga_palette.h"
+#include "screenshot/cell_picture.h"
+#include "screenshot/png_file.h"
+#include "screenshot/psf_font.h"
+#include "screenshot/scenes.h"
+
+namespace tks {
+namespace {
+
+// A colour as 0xRRGGBB, so that failures print it readably.
+uint32_t Hex(Rgb8 c) {
+  return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+}
+
+class Pictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto f = LoadPsfFont(kScreenshotFont, error);
+    ASSERT_TRUE(f) << error;
+    font_ = std::move(*f);
+    std::vector<int> missing;
+    glyphs_ = MapCp866Glyphs(font_, missing);
+  }
+
+  // Every pixel of the cell at 1-based (column, row) of `pic` shows CP866 byte `ch` of the font in
+  // `fg` on `bg`; the ninth column is `ninth` where the glyph's eighth column is set, else `bg`.
+  void ExpectCell(const Picture& pic, int column, int row, uint8_t ch, Rgb8 fg, Rgb8 bg,
+                  int cellWidth, bool ninthRepeats) {
+    const int g = glyphs_.glyph[ch];
+    int inked = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < cellWidth; ++x) {
+        bool on = x < 8 ? font_.Pixel(g, x, y) : ninthRepeats && font_.Pixel(g, 7, y);
+        inked += on;
+        const Rgb8 got = pic.At((column - 1) * cellWidth + x, (row - 1) * 16 + y);
+        ASSERT_EQ(Hex(got), Hex(on ? fg : bg))
+            << std::hex << "byte 0x" << int(ch) << std::dec << " at cell " << column << "," << row
+            << " pixel " << x << "," << y;
+      }
+    }
+    if (ch != ' ' && ch != 0 && ch != 0xFF) {
+      EXPECT_GT(inked, 0) << "glyph 0x" << std::hex << int(ch);
+    }
+  }
+
+  PsfFont font_;
+  CellGlyphs glyphs_;
+};
+
+void Put(Display& d, int column, int row, uint8_t ch, uint8_t attr) {
+  d.cells[((row - 1) * 80 + column - 1) * 2] = ch;
+  d.cells[((row - 1) * 80 + column - 1) * 2 + 1] = attr;
+}
+
+TEST_F(Pictures, CellsShowGlyphsInTheirColours) {
+  struct Case {
+    int column, row;
+    uint8_t ch, attr;
+    int fg, bg;         // expected text colours
+    bool ninthRepeats;  // line drawing joins across the ninth column
+  };
+  const Case cases[] = {
+      {1, 1, 'A', 0x1E, 14, 1, false},    // yellow on blue
+      {80, 25, 0xC4, 0x0A, 10, 0, true},  // ─ reaches the next cell
+      {40, 12, 0xCD, 0x70, 0, 7, true},   // ═ black on grey
+      {3, 2, 0xBA, 0x0F, 15, 0, false},   // ║ stays inside its eight columns
+      {10, 5, 0xDB, 0x4C, 12, 4, true},   // █ is a line-drawing byte, so it has no gap
+      {11, 5, 0xB0, 0x03, 3, 0, false},   // ░ is not
+      {20, 7, 0x9F, 0x0D, 13, 0, false},  // Я, light magenta
+      {21, 7, 0xFB, 0x09, 9, 0, false},   // √
+      {22, 7, 0x8D, 0x9E, 14, 1, false},  // blink bit set: blue background, not light blue
+  };
+  Display d;
+  for (const Case& c : cases) Put(d, c.column, c.row, c.ch, c.attr);
+  const Picture pic = RenderCells(d, glyphs_, 9);
+  ASSERT_EQ(pic.width, 720);
+  ASSERT_EQ(pic.height, 400);
+  for (const Case& c : cases)
+    ExpectCell(pic, c.column, c.row, c.ch, kTextColours[c.fg], kTextColours[c.bg], 9,
+               c.ninthRepeats);
+  // An untouched cell is a blank on black.
+  ExpectCell(pic, 50, 20, 0, kTextColours[7], kTextColours[0], 9, false);
+
+  // Without blinking, bit 7 brightens the background instead; 8-pixel cells have no ninth column.
+  d.blinkEnabled = false;
+  const Picture narrow = RenderCells(d, glyphs_, 8);
+  ASSERT_EQ(narrow.width, 640);
+  ExpectCell(narrow, 22, 7, 0x8D, kTextColours[14], kTextColours[9], 8, false);
+  ExpectCell(narrow, 80, 25, 0xC4, kTextColours[10], kTextColours[0], 8, false);
+}
+
+TEST_F(Pictures, PngFileHoldsThePicture) {
+  Display d;
+  for (int i = 0; i < 2000; ++i) Put(d, i % 80 + 1, i / 80 + 1, i & 0xFF, (i * 7) & 0x7F);
+  const Picture pic = RenderCells(d, glyphs_, 9);
+  const std::string path =
+      ::testing::TempDir() + "tks_screenshot_test_" + std::to_string(::getpid()) + ".png";
+  std::string error;
+  ASSERT_TRUE(WritePng(path, pic, error)) << error;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  EXPECT_EQ(image.width, 720u);
+  EXPECT_EQ(image.height, 400u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+  EXPECT_TRUE(back == pic.rgb);
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(WritePng("/nonexistent/dir/x.png", pic, error));
+  EXPECT_NE(error.find("/nonexistent/dir/x.png"), std::string::npos);
+}
+
+TEST_F(Pictures, SceneShowsTheRunningProgram) {
+  const char* source = std::getenv("TKS_SOURCE_DIR");
+  const std::string songs = std::string(source ? source : ".") + "/docs/songs";
+  const Scene* main = FindScene("main");
+  ASSERT_NE(main, nullptr);
+  const Display d = RunScene(*main, songs);
+  const Picture pic = RenderCells(d, glyphs_, 9);
+  // The clock in the bottom right corner: 20:15:00 when the session starts, yellow on blue.
+  const char* clock = "20:1";
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(d.cells[(24 * 80 + 71 + i) * 2], clock[i]);
+    ExpectCell(pic, 72 + i, 25, clock[i], kTextColours[14], kTextColours[1], 9, false);
+  }
+}
+
+TEST(Scenes, EveryPictureOfTheReadmeHasAScene) {
+  for (const char* name : {"main", "neck", "chord-names", "viewer"})
+    EXPECT_NE(FindScene(name), nullptr) << name;
+  EXPECT_EQ(FindScene("nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace tks
