@@ -2,25 +2,55 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/start_up.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
 
-int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::puts("Usage: tablaturoskope\nA keyboard-driven guitar chord-fingering finder.");
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::puts("tablaturoskope 3.6");
-      return 0;
-    }
-    std::fprintf(stderr, "tablaturoskope: unknown argument '%s' (try --help)\n", argv[1]);
-    return 2;
+#ifndef TKS_VERSION
+#define TKS_VERSION "3.6.0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tablaturoskope [--help | --version]\n"
+    "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
+    "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
+    "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "See tablaturoskope(1) for the keys of every screen.\n";
+
+// The program itself takes no arguments; these two answer before the terminal is touched, so
+// they work from scripts, pipes and package checks. Anything else is refused with exit code 2.
+// Returns the exit code when the command line has been answered.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view arg = argv[1];
+  if (argc == 2 && arg == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (argc == 2 && arg == "--version") {
+    std::puts("tablaturoskope " TKS_VERSION);
+    return 0;
+  }
+  const std::string_view bad = (arg == "--help" || arg == "--version") ? argv[2] : arg;
+  std::fprintf(stderr, "tablaturoskope: unexpected argument '%.*s' (try --help)\n",
+               static_cast<int>(bad.size()), bad.data());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto code = AnswerCommandLine(argc, argv)) return *code;
   std::string error;
   auto terminal = tks::OpenTerminal(error);
   if (!terminal) {

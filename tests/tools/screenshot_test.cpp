@@ -131,10 +131,19 @@ TEST_F(Pictures, SceneShowsTheRunningProgram) {
   ASSERT_NE(main, nullptr);
   const Display d = RunScene(*main, songs);
   const Picture pic = RenderCells(d, glyphs_, 9);
-  // The clock in the bottom right corner: 20:15:00 when the session starts, yellow on blue.
-  const char* clock = "20:1";
-  for (int i = 0; i < 4; ++i) {
-    ASSERT_EQ(d.cells[(24 * 80 + 71 + i) * 2], clock[i]);
+  auto byteAt = [&](int column, int row) { return d.cells[((row - 1) * 80 + column - 1) * 2]; };
+  // The product title under the board, cyan on black.
+  const std::string title = "Ladogrif";
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(byteAt(44 + i, 23), title[i]);
+    ExpectCell(pic, 44 + i, 23, title[i], kTextColours[3], kTextColours[0], 9, false);
+  }
+  // The key legend, black on light grey, and the clock beside it: 20:15 when the session
+  // starts, yellow on blue.
+  ExpectCell(pic, 1, 25, 'P', kTextColours[0], kTextColours[7], 9, false);
+  const std::string clock = "20:15";
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(byteAt(72 + i, 25), clock[i]);
     ExpectCell(pic, 72 + i, 25, clock[i], kTextColours[14], kTextColours[1], 9, false);
   }
 }
