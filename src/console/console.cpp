@@ -273,7 +273,12 @@ void Console::FlushKeyboard() {
   queue_.clear();
   queueHead_ = 0;
   pendingScan_ = -1;
-  lastPollEmpty_ = false;
+  // No key was read: the next poll keeps the mode the waiting loop was in, so a loop that
+  // flushes and pauses (the saver's lights) still counts as waiting for a key.
+  backend_.ShowLights(locks_);
+}
+
+void Console::ShowLockLights() {
   backend_.ShowLights(locks_);
 }
 

@@ -94,7 +94,8 @@ class Console {
   uint8_t ReadKeyCode();  // waits; an extended key gives 0, then its scan code
   void PushKey(uint8_t ch, uint8_t scan);
   LockStates& LockKeyStates() { return locks_; }
-  void FlushKeyboard();  // empties the buffer and shows the lock states on the lights
+  void FlushKeyboard();   // empties the buffer and shows the lock states on the lights
+  void ShowLockLights();  // shows the lock states on the lights and leaves the buffer alone
 
   // ---- Speaker, time, chance ----
   void StartTone(int hz);

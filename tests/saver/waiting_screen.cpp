@@ -1,0 +1,29 @@
+#include "waiting_screen.h"
+
+#include "app/clock.h"
+#include "saver/saver.h"
+
+namespace tks::testing {
+
+std::function<void(Console&)> WaitingScreen(WaitingScreenLog& log, WaitingScreenSetup setup) {
+  return [&log, setup](Console& con) {
+    Program p(con);
+    p.state.SaverEnabled = setup.saverEnabled ? 1 : 0;
+    con.LockKeyStates() = setup.locks;
+    con.Cells() = PatternScreen();
+    for (;;) {
+      MarkActivity(p);
+      do {
+        ShowClock(p);
+        CheckIdle(p);
+      } while (!con.KeyWaiting());
+      if (log.keys.empty()) {
+        log.screenAtFirstKey = con.Cells();
+        log.locksAtFirstKey = con.LockKeyStates();
+      }
+      log.keys.push_back(con.ReadKeyCode());
+    }
+  };
+}
+
+}  // namespace tks::testing
