@@ -7,6 +7,7 @@
 #include "app/start_up.h"
 #include "chords/board.h"
 #include "chords/note_header.h"
+#include "saver/saver.h"
 #include "saver/saver_messages.h"
 #include "screens/help_screen.h"
 
@@ -94,6 +95,7 @@ constexpr ExtendedKeyAction kExtendedKeys[] = {
     {0x4F, LastKind,        PassEnd::Tail},  // End
     {0x3B, ShowHelpScreen,  PassEnd::Tail},  // F1
     {0x3C, ToggleSound,     PassEnd::Next},  // F2
+    {0x3D, RunGraphicsSaver, PassEnd::Tail},  // F3
     {0x3E, ToggleSaver,     PassEnd::Next},  // F4
     {0x3F, NextColour,      PassEnd::Tail},  // F5
     {0x40, PreviousColour,  PassEnd::Tail},  // F6
@@ -148,7 +150,7 @@ void ShowStatusLine(Program& p) {
 void WaitForKey(Program& p) {
   do {
     ShowClock(p);
-    // The screen saver's idle check (CheckIdle) runs here, after the clock.
+    CheckIdle(p);
   } while (!p.con.KeyWaiting());
 }
 
