@@ -7,8 +7,10 @@
 #include "app/start_up.h"
 #include "chords/board.h"
 #include "chords/note_header.h"
+#include "neck/neck_view.h"
 #include "saver/saver.h"
 #include "saver/saver_messages.h"
+#include "screens/chord_names.h"
 #include "screens/help_screen.h"
 
 namespace tks {
@@ -100,6 +102,8 @@ constexpr ExtendedKeyAction kExtendedKeys[] = {
     {0x3F, NextColour,      PassEnd::Tail},  // F5
     {0x40, PreviousColour,  PassEnd::Tail},  // F6
     {0x41, NextMarkerStyle, PassEnd::Tail},  // F7
+    {0x42, ShowChordNames,  PassEnd::Tail},  // F8
+    {0x43, ShowNeckView,    PassEnd::Own},   // F9
 };
 // clang-format on
 

@@ -1,0 +1,208 @@
+#include "neck/neck_view.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/clock.h"
+#include "app/program.h"
+#include "chords/board.h"
+#include "chords/catalogue.h"
+#include "console/cp866.h"
+#include "saver/saver.h"
+#include "screens/credit_text.h"
+#include "screens/title_block.h"
+
+namespace tks {
+
+namespace {
+
+// The frame's corner for shape s and board row r: column 1 + 15 (s - 1), row 1 + 7 (r - 1).
+constexpr int kFrameColumnStep = 15, kFrameRowStep = 7;
+constexpr int kFrameFirst = 1, kFrameLastColumn = 61, kFrameLastRow = 15;
+
+// Picker keys, compared by their code alone: the scan code of an extended key or the character
+// of an ordinary one, so H, P, K and M move the frame too.
+constexpr int kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
+constexpr int kKeyEnter = 13, kKeyEscape = 27;
+
+constexpr std::string_view kPickerLegend =
+    "            Выберите схему-рисунок аппликатуры и нажмите Enter         ";
+constexpr std::string_view kPictureLegend =
+    "        Press any key to continue...                                   ";
+constexpr std::string_view kFretRuler = "  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15";
+constexpr std::array<std::string_view, 6> kStringLines = {
+    "  ╓──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬─",
+    "  ╟──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼─",
+    "  ╟──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼─",
+    "  ╟──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼─",
+    "  ╟──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼─",
+    "  ╙──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴─",
+};
+constexpr std::array<std::string_view, 6> kStringNumbers = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 "};
+
+struct Texts {
+  std::string pickerLegend, pictureLegend, ruler;
+  std::array<std::string, 6> stringLines;
+  std::string frameTop, frameSide, frameBottom;
+  std::string chord, builtFrom, fret;
+};
+
+const Texts& NeckTexts() {
+  static const Texts kTexts = [] {
+    Texts t;
+    t.pickerLegend = Cp866(kPickerLegend);
+    t.pictureLegend = Cp866(kPictureLegend);
+    t.ruler = Cp866(kFretRuler);
+    for (size_t i = 0; i < kStringLines.size(); ++i) t.stringLines[i] = Cp866(kStringLines[i]);
+    t.frameTop = Cp866("╔══════════════╗");
+    t.frameSide = Cp866("║");
+    t.frameBottom = Cp866("╚══════════════╝");
+    t.chord = Cp866("Аккорд ");
+    t.builtFrom = Cp866(" построенный от ");
+    t.fret = Cp866(" лада.");
+    return t;
+  }();
+  return kTexts;
+}
+
+void WaitWithClock(Program& p) {
+  MarkActivity(p);
+  do {
+    ShowClock(p);
+    CheckIdle(p);
+  } while (!p.con.KeyWaiting());
+}
+
+void DropWaitingKeys(Program& p) {
+  while (p.con.KeyWaiting()) p.con.ReadKeyCode();
+}
+
+void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
+  const Texts& t = NeckTexts();
+  Console& c = p.con;
+  AppState& s = p.state;
+  c.TextAttribute(0x07);
+  c.ClearScreen();
+  c.MoveCursor(1, 10);
+  c.TextAttribute(0x0C);
+  c.WriteText(t.ruler);
+  c.NewLine();
+  c.TextAttribute(0x07);
+  for (const std::string& line : t.stringLines) {
+    c.WriteText(line);
+    c.NewLine();
+  }
+
+  const int shape = (frameColumn + 14) / 15;
+  const int boardRow = (frameRow + 6) / 7;
+  const int kind = s.TopKind + boardRow - 1;
+  int fret = RawBaseFret(kind, s.RootNote, shape);
+
+  c.MoveCursor(9, 9);
+  c.TextAttribute(0x03);
+  c.WriteText(t.chord);
+  c.TextAttribute(0x0A);
+  c.WriteText(s.RootName);
+  c.TextAttribute(0x0B);
+  c.WriteText(ChordSuffix(kind));
+  c.TextAttribute(0x03);
+  c.WriteText(t.builtFrom);
+  c.WriteText(fret);
+  // Above fret 11 the shape is drawn an octave lower, from the nut; the line says so.
+  if (fret > 11) {
+    fret -= 12;
+    c.WriteText('(');
+    c.WriteText(fret);
+    c.WriteText(')');
+  }
+  c.WriteText(t.fret);
+  c.NewLine();
+
+  // Colour 1 would not show on the neck; the board keeps the change.
+  if (s.ColourIndex == 1) s.ColourIndex = 11;
+  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
+
+  c.MoveCursor(1, 11);
+  c.TextAttribute(0x02);
+  for (std::string_view number : kStringNumbers) {
+    c.WriteText(number);
+    c.NewLine();
+  }
+  c.TextAttribute(0x03);
+  c.MoveCursor(44, 24);
+  WriteCreditText(p, 1, 37);
+  c.MoveCursor(44, 23);
+  c.WriteText(ProductTitle());
+  c.MoveCursor(1, 25);
+  c.TextAttribute(0x70);
+  c.WriteText(t.pictureLegend);
+
+  WaitWithClock(p);
+  DropWaitingKeys(p);
+}
+
+}  // namespace
+
+void DrawSelectionFrame(Program& p, int column, int row) {
+  const Texts& t = NeckTexts();
+  Console& c = p.con;
+  c.TextAttribute(0x0A);
+  c.MoveCursor(column, row);
+  c.WriteText(t.frameTop);
+  c.NewLine();
+  for (int i = 1; i <= 6; ++i) {
+    c.MoveCursor(column, row + i);
+    c.WriteText(t.frameSide);
+    c.MoveCursor(column + 15, row + i);
+    c.WriteText(t.frameSide);
+  }
+  c.MoveCursor(column, row + 7);
+  c.WriteText(t.frameBottom);
+  c.NewLine();
+}
+
+void ShowNeckView(Program& p) {
+  const Texts& t = NeckTexts();
+  Console& c = p.con;
+  c.SaveScreen(ScreenSlot::One);
+  int frameColumn = kFrameFirst, frameRow = kFrameFirst;
+  for (bool picking = true; picking;) {
+    c.RestoreScreen(ScreenSlot::One);  // wipes the frame of the last pass
+    c.MoveCursor(1, 25);
+    c.TextAttribute(0x70);
+    c.WriteText(t.pickerLegend);
+    DrawSelectionFrame(p, frameColumn, frameRow);
+    WaitWithClock(p);
+    uint8_t code = c.ReadKeyCode();
+    if (code == 0) code = c.ReadKeyCode();
+    p.state.LastKey = code;
+    switch (code) {
+      case kKeyUp:
+        frameRow = std::max(frameRow - kFrameRowStep, kFrameFirst);
+        break;
+      case kKeyDown:
+        frameRow = std::min(frameRow + kFrameRowStep, kFrameLastRow);
+        break;
+      case kKeyLeft:
+        frameColumn = std::max(frameColumn - kFrameColumnStep, kFrameFirst);
+        break;
+      case kKeyRight:
+        frameColumn = std::min(frameColumn + kFrameColumnStep, kFrameLastColumn);
+        break;
+      case kKeyEnter:
+        ShowNeckPicture(p, frameColumn, frameRow);
+        picking = false;
+        break;
+      case kKeyEscape:
+        picking = false;
+        break;
+      default:
+        break;  // ignored, the keystroke the saver leaves among them
+    }
+  }
+  c.RestoreScreen(ScreenSlot::One);
+  MarkActivity(p);
+}
+
+}  // namespace tks
