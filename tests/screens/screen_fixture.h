@@ -1,0 +1,26 @@
+#pragma once
+// A program context on a headless console without a driver, for screens called directly.
+
+#include <string>
+
+#include "app/program.h"
+#include "console/cp866.h"
+#include "console/headless/headless_backend.h"
+
+namespace tks {
+
+struct ScreenFixture {
+  HeadlessBackend backend;
+  Console con{backend};
+  Program p{con};
+
+  uint8_t Ch(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2]; }
+  uint8_t At(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
+  std::string Text(int c, int r, int n) const {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(Ch(c + i, r)));
+    return Utf8FromCp866(s);
+  }
+};
+
+}  // namespace tks
