@@ -1,13 +1,366 @@
 #include "console/terminal/terminal_backend.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/console.h"
+#include "console/terminal/capabilities.h"
+#include "console/terminal/exit_screen.h"
+#include "console/terminal/graphics_compose.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/text_compose.h"
+#include "console/terminal/tty.h"
+
 namespace tks {
 
-// Placeholder until the terminal backend lands: the program refuses to start.
-std::unique_ptr<Backend> OpenTerminal(std::string& error) {
-  error = "the terminal backend is not built yet";
-  return nullptr;
+namespace {
+
+constexpr int kBusyTickMs = 20;
+constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
+constexpr int kFrameMs = 33;        // about 30 frames a second
+constexpr int kFrameMsOverSsh = 66;
+
+uint64_t SteadyMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
-void CloseTerminal(std::unique_ptr<Backend>, const Display&, bool) {}
+class TerminalBackend final : public Backend {
+ public:
+  ~TerminalBackend() override { Close(nullptr); }
+
+  bool Open(std::string& error);
+  // Gives the terminal back; with `exitScreen`, prints its used rows to the normal screen.
+  void Close(const Display* exitScreen);
+  bool EndedBySignal() const { return endCode_ != 0; }
+
+  ClockReading TimeOfDay() override;
+  uint64_t MonotonicMs() override { return SteadyMs(); }
+  void PollKeys(std::vector<Keystroke>& keys, PollMode mode) override;
+  bool BreakRequested() override { return break_; }
+  void Present(const Display& display) override;
+  void Sleep(int ms) override;
+  void WaitFrame() override;
+  void Tone(int hz) override { tone_ = hz; }
+  void ShowLights(const LockStates& locks) override { locks_ = locks; }
+  void Bell() override { Write("\a"); }
+
+ private:
+  void EnterScreen();
+  std::string LeaveBytes() const;
+  void ArmEmergencyRestore();
+  // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
+  void ReadInput(int timeoutMs);
+  void HandleSignal(int sig);
+  void Suspend();
+  void Resume();
+  void UpdateSize();
+  void Render();
+  void Write(std::string_view bytes);
+  void CheckEnd();
+
+  Tty tty_;
+  bool open_ = false;
+  Capabilities caps_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  int signalFd_ = -1;
+  std::vector<Keystroke> keys_;
+  bool break_ = false;
+  int endCode_ = 0;  // 143 after SIGTERM, 129 after SIGHUP
+  bool suspendWanted_ = false;
+  bool skipNextContinue_ = false;
+
+  Display last_;
+  bool haveLast_ = false;
+  int columns_ = kColumns, rows_ = kRows;
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  uint64_t nextFrameMs_ = 0;
+  int tone_ = 0;
+  LockStates locks_;
+  CellGrid grid_{};
+  std::string out_;
+};
+
+bool TerminalBackend::Open(std::string& error) {
+  if (!OpenTty(tty_, error)) return false;
+  if (!ReadCapabilities(tty_.fd, caps_, error)) {
+    CloseTty(tty_);
+    return false;
+  }
+  renderer_.SetStyle(caps_.style);
+  decoder_.SetEscapeDelay(caps_.escapeDelayMs);
+  for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
+  signalFd_ = InstallSignalHandlers();
+  if (!EnterRawMode(tty_)) {
+    error = "the terminal cannot be put into raw mode";
+    UninstallSignalHandlers();
+    CloseTty(tty_);
+    return false;
+  }
+  open_ = true;
+  EnterScreen();
+  UpdateSize();
+  return true;
+}
+
+void TerminalBackend::EnterScreen() {
+  std::string s;
+  if (caps_.alternateScreen) s += "\x1b[?1049h";
+  s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+  Write(s);
+  renderer_.Invalidate();
+  noticeShown_ = false;
+  ArmEmergencyRestore();
+}
+
+std::string TerminalBackend::LeaveBytes() const {
+  std::string s = "\x1b[0m\x1b[?7h\x1b[?25h";
+  if (caps_.alternateScreen) s += "\x1b[?1049l";
+  return s;
+}
+
+void TerminalBackend::ArmEmergencyRestore() {
+  SetEmergencyRestore(tty_.fd, tty_.saved, LeaveBytes());
+}
+
+void TerminalBackend::Close(const Display* exitScreen) {
+  if (!open_) return;
+  open_ = false;
+  ClearEmergencyRestore();
+  std::string s = LeaveBytes();
+  if (exitScreen && exitScreen->videoMode != 0x13) AppendExitScreen(*exitScreen, caps_.style, s);
+  Write(s);
+  RestoreMode(tty_);
+  UninstallSignalHandlers();
+  CloseTty(tty_);
+}
+
+ClockReading TerminalBackend::TimeOfDay() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+}
+
+void TerminalBackend::Write(std::string_view bytes) {
+  if (tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
+}
+
+void TerminalBackend::UpdateSize() {
+  int c = kColumns, r = kRows;
+  if (!WindowSize(tty_.fd, c, r)) c = kColumns, r = kRows;
+  if (c != columns_ || r != rows_) noticeShown_ = false;
+  columns_ = c;
+  rows_ = r;
+  tooSmall_ = c < kColumns || r < kRows;
+  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c);
+  renderer_.Invalidate();
+}
+
+void TerminalBackend::Render() {
+  if (!haveLast_ || !open_) return;
+  if (tooSmall_) {
+    if (noticeShown_) return;
+    // The notice is the backend's own ASCII text, centred on whatever room there is.
+    std::string line1 = "Tablaturoskope needs 80x25";
+    std::string line2 =
+        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    std::string s = "\x1b[0m\x1b[2J";
+    auto place = [&](const std::string& text, int row) {
+      const int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
+      s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+      s += text.substr(0, static_cast<size_t>(columns_));
+    };
+    place(line1, std::max(0, rows_ / 2 - 1));
+    if (rows_ > 1) place(line2, rows_ / 2);
+    Write(s);
+    noticeShown_ = true;
+    renderer_.Invalidate();
+    return;
+  }
+  if (last_.videoMode == 0x13) {
+    ComposeGraphics(last_, caps_.style.tier, false, grid_);
+  } else {
+    const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+    ComposeText(last_, caps_.style.tier, blinkVisible, grid_);
+  }
+  CursorState cursor;
+  cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
+  cursor.column = last_.cursorColumn;
+  cursor.row = last_.cursorRow;
+  out_.clear();
+  renderer_.Frame(grid_, cursor, out_);
+  Write(out_);
+}
+
+void TerminalBackend::Present(const Display& display) {
+  last_.cells = display.cells;
+  last_.videoMode = display.videoMode;
+  last_.blinkEnabled = display.blinkEnabled;
+  last_.cursorVisible = display.cursorVisible;
+  last_.cursorColumn = display.cursorColumn;
+  last_.cursorRow = display.cursorRow;
+  if (display.videoMode == 0x13) {
+    last_.frame = display.frame;
+    last_.palette = display.palette;
+  } else {
+    last_.frame.clear();
+  }
+  haveLast_ = true;
+  Render();
+}
+
+void TerminalBackend::ReadInput(int timeoutMs) {
+  if (!open_) return;
+  const int expiry = decoder_.MsUntilExpiry(SteadyMs());
+  if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
+  pollfd fds[2] = {{tty_.fd, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  const int n = poll(fds, signalFd_ >= 0 ? 2 : 1, std::max(timeoutMs, 0));
+  if (n > 0 && signalFd_ >= 0 && (fds[1].revents & POLLIN)) {
+    std::vector<int> signals;
+    TakeSignals(signals);
+    for (int sig : signals) HandleSignal(sig);
+  }
+  if (n > 0 && (fds[0].revents & POLLIN)) {
+    char buffer[4096];
+    const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
+    if (got > 0) {
+      const size_t before = keys_.size();
+      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), SteadyMs(), keys_);
+      // Ctrl-C is Ctrl-Break; Ctrl-Z suspends as it would in a shell.
+      auto it = keys_.begin() + static_cast<long>(before);
+      while (it != keys_.end()) {
+        if (it->ch == 3) {
+          break_ = true;
+          it = keys_.erase(it);
+        } else if (it->ch == 26) {
+          suspendWanted_ = true;
+          it = keys_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+      if (fds[0].revents & POLLHUP) endCode_ = 129;
+    }
+  } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    endCode_ = 129;
+  }
+  decoder_.Expire(SteadyMs(), keys_);
+  if (suspendWanted_) {
+    suspendWanted_ = false;
+    Suspend();
+  }
+}
+
+void TerminalBackend::HandleSignal(int sig) {
+  switch (sig) {
+    case SIGINT:
+      break_ = true;
+      break;
+    case SIGTERM:
+      endCode_ = 128 + SIGTERM;
+      break;
+    case SIGHUP:
+      endCode_ = 128 + SIGHUP;
+      break;
+    case SIGWINCH:
+      UpdateSize();
+      Render();
+      break;
+    case SIGTSTP:
+      suspendWanted_ = true;
+      break;
+    case SIGCONT:
+      if (skipNextContinue_) {
+        skipNextContinue_ = false;
+      } else {
+        Resume();  // stopped and continued from outside: our modes may be gone
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TerminalBackend::Suspend() {
+  ClearEmergencyRestore();
+  Write(LeaveBytes());
+  RestoreMode(tty_);
+  skipNextContinue_ = true;
+  SuspendSelf();
+  Resume();
+}
+
+void TerminalBackend::Resume() {
+  EnterRawMode(tty_);
+  EnterScreen();
+  UpdateSize();
+  Render();
+}
+
+void TerminalBackend::CheckEnd() {
+  if (endCode_ != 0) throw ProgramEnd{endCode_, false};
+}
+
+void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
+  ReadInput(0);
+  if (keys_.empty() && !break_ && endCode_ == 0 && mode == PollMode::Busy) ReadInput(kBusyTickMs);
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+  CheckEnd();
+}
+
+void TerminalBackend::Sleep(int ms) {
+  const uint64_t until = SteadyMs() + static_cast<uint64_t>(std::max(ms, 0));
+  const bool blinking = haveLast_ && HasBlinkingCells(last_);
+  for (;;) {
+    const uint64_t now = SteadyMs();
+    if (now >= until || endCode_ != 0) break;
+    int wait = static_cast<int>(until - now);
+    if (blinking) {
+      const int toPhase = kBlinkPhaseMs - static_cast<int>(now % kBlinkPhaseMs);
+      wait = std::min(wait, toPhase);
+    }
+    ReadInput(wait);
+    if (blinking) Render();  // the blink goes on during a pause
+  }
+  CheckEnd();
+}
+
+void TerminalBackend::WaitFrame() {
+  const uint64_t period = caps_.overSsh ? kFrameMsOverSsh : kFrameMs;
+  uint64_t now = SteadyMs();
+  // A slow terminal drops frames rather than queue them.
+  if (nextFrameMs_ == 0 || now > nextFrameMs_ + period) nextFrameMs_ = now;
+  if (nextFrameMs_ > now) Sleep(static_cast<int>(nextFrameMs_ - now));
+  nextFrameMs_ += period;
+  CheckEnd();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenTerminal(std::string& error) {
+  auto terminal = std::make_unique<TerminalBackend>();
+  if (!terminal->Open(error)) return nullptr;
+  return terminal;
+}
+
+void CloseTerminal(std::unique_ptr<Backend> terminal, const Display& last, bool leaveScreen) {
+  auto* t = dynamic_cast<TerminalBackend*>(terminal.get());
+  if (!t) return;
+  t->Close(leaveScreen && !t->EndedBySignal() ? &last : nullptr);
+}
 
 }  // namespace tks

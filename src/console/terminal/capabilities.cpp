@@ -1,0 +1,131 @@
+#include "console/terminal/capabilities.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// terminfo's header defines many short macros; it comes last and stays in this file.
+#include <curses.h>
+#include <term.h>
+
+namespace tks {
+
+namespace {
+
+const char* EnvOr(const char* name, const char* fallback = "") {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+// The terminfo key capabilities and the keystrokes they stand for.
+struct KeyCap {
+  const char* name;
+  Keystroke key;
+};
+constexpr KeyCap kKeyCaps[] = {
+    {"kf1", {0, 0x3B}},   {"kf2", {0, 0x3C}},   {"kf3", {0, 0x3D}},   {"kf4", {0, 0x3E}},
+    {"kf5", {0, 0x3F}},   {"kf6", {0, 0x40}},   {"kf7", {0, 0x41}},   {"kf8", {0, 0x42}},
+    {"kf9", {0, 0x43}},   {"kf10", {0, 0x44}},  {"khome", {0, 0x47}}, {"kcuu1", {0, 0x48}},
+    {"kpp", {0, 0x49}},   {"kcub1", {0, 0x4B}}, {"kcuf1", {0, 0x4D}}, {"kend", {0, 0x4F}},
+    {"kcud1", {0, 0x50}}, {"knp", {0, 0x51}},   {"kich1", {0, 0x52}}, {"kdch1", {0, 0x53}},
+    {"kbs", {8, 0x0E}},   {"kent", {13, 0x1C}},
+};
+
+bool Usable(const char* s) {
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+}  // namespace
+
+Environment CurrentEnvironment() {
+  Environment env;
+  env.colorterm = EnvOr("COLORTERM");
+  env.haveNoColor = std::getenv("NO_COLOR") != nullptr;
+  env.noColor = EnvOr("NO_COLOR");
+  if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+    env.codeset = nl_langinfo_l(CODESET, loc);
+    freelocale(loc);
+  } else {
+    env.codeset = "ANSI_X3.4-1968";
+  }
+  env.escDelay = EnvOr("ESCDELAY");
+  env.sshConnection = EnvOr("SSH_CONNECTION", EnvOr("SSH_TTY", EnvOr("SSH_CLIENT")));
+  env.term = EnvOr("TERM");
+  env.tmux = EnvOr("TMUX");
+  return env;
+}
+
+void ApplyEnvironment(const Environment& env, int terminfoColours, bool terminfoRgb,
+                      Capabilities& caps) {
+  caps.term = env.term;
+  caps.overSsh = !env.sshConnection.empty();
+  caps.linuxConsole = env.term == "linux";
+  caps.insideTmux =
+      !env.tmux.empty() || env.term.rfind("tmux", 0) == 0 || env.term.rfind("screen", 0) == 0;
+
+  if (env.haveNoColor && !env.noColor.empty()) {
+    caps.style.tier = ColourTier::Mono;
+  } else if (env.colorterm == "truecolor" || env.colorterm == "24bit" || terminfoRgb) {
+    caps.style.tier = ColourTier::TrueColour;
+  } else if (terminfoColours >= 256) {
+    caps.style.tier = ColourTier::Indexed256;
+  } else if (terminfoColours >= 8) {
+    caps.style.tier = ColourTier::Ansi16;
+  } else {
+    caps.style.tier = ColourTier::Mono;
+  }
+
+  std::string cs;
+  for (char c : env.codeset) cs += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (cs == "UTF-8" || cs == "UTF8") {
+    caps.style.charset = Charset::Utf8;
+  } else if (cs == "IBM866" || cs == "CP866" || cs == "866") {
+    caps.style.charset = Charset::Ibm866;
+  } else {
+    caps.style.charset = Charset::Ascii;
+  }
+
+  caps.escapeDelayMs = caps.overSsh ? 50 : 25;
+  if (!env.escDelay.empty()) {
+    char* end = nullptr;
+    long v = std::strtol(env.escDelay.c_str(), &end, 10);
+    if (end && *end == '\0' && v >= 0 && v <= 10000) caps.escapeDelayMs = static_cast<int>(v);
+  }
+}
+
+bool ReadCapabilities(int fd, Capabilities& caps, std::string& error) {
+  Environment env = CurrentEnvironment();
+  if (env.term.empty() || env.term == "dumb") {
+    error = env.term.empty() ? "TERM is not set; a terminal with cursor addressing is needed"
+                             : "TERM=dumb cannot show a full-screen program; a terminal with "
+                               "cursor addressing is needed";
+    return false;
+  }
+  int colours = 8;
+  bool rgb = false;
+  int status = 0;
+  if (setupterm(env.term.c_str(), fd, &status) == OK) {
+    if (!Usable(tigetstr(const_cast<char*>("cup")))) {
+      del_curterm(cur_term);
+      error = "terminal '" + env.term + "' has no cursor addressing";
+      return false;
+    }
+    caps.alternateScreen = Usable(tigetstr(const_cast<char*>("smcup")));
+    caps.hideCursor = Usable(tigetstr(const_cast<char*>("civis")));
+    colours = tigetnum(const_cast<char*>("colors"));
+    rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0 ||
+          colours >= (1 << 24);
+    for (const KeyCap& k : kKeyCaps) {
+      const char* s = tigetstr(const_cast<char*>(k.name));
+      if (Usable(s)) caps.keys.push_back({s, k.key});
+    }
+    del_curterm(cur_term);
+  }
+  // An entry terminfo does not know: assume the ANSI sequences every modern terminal takes.
+  ApplyEnvironment(env, colours, rgb, caps);
+  return true;
+}
+
+}  // namespace tks

@@ -1,0 +1,44 @@
+#pragma once
+// What the terminal can do, from TERM, terminfo and the environment.
+
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/terminal/render_style.h"
+
+namespace tks {
+
+struct KeyString {
+  std::string bytes;
+  Keystroke key;
+};
+
+struct Capabilities {
+  std::string term;
+  bool alternateScreen = true;  // smcup/rmcup (we send the xterm private mode)
+  bool hideCursor = true;
+  RenderStyle style;
+  std::vector<KeyString> keys;  // the terminfo key strings we know the keys of
+  bool overSsh = false;
+  bool linuxConsole = false;
+  bool insideTmux = false;
+  int escapeDelayMs = 25;
+};
+
+// Reads the capabilities of the terminal on `fd`. False with `error` for a terminal we cannot
+// drive: TERM=dumb, or a terminfo entry without cursor addressing.
+bool ReadCapabilities(int fd, Capabilities& caps, std::string& error);
+
+// The parts that depend on the environment alone, so tests can pick them: colour tier from
+// COLORTERM and the colour count, NO_COLOR, the character set from the locale's codeset,
+// and the Escape delay from ESCDELAY and SSH.
+struct Environment {
+  std::string colorterm, noColor, codeset, escDelay, sshConnection, term, tmux;
+  bool haveNoColor = false;
+};
+Environment CurrentEnvironment();
+void ApplyEnvironment(const Environment& env, int terminfoColours, bool terminfoRgb,
+                      Capabilities& caps);
+
+}  // namespace tks

@@ -1,0 +1,41 @@
+#pragma once
+// What the terminal is to show, cell by cell, in the terminal's own terms: a CP866 glyph byte
+// and two colour tokens. Text mode and graphics mode are both composed into this form, so one
+// diffing renderer serves both.
+
+#include <array>
+#include <cstdint>
+
+#include "console/backend.h"
+
+namespace tks {
+
+// A colour token: the kind in the top byte, the value below.
+namespace colour {
+inline constexpr uint32_t kRgb = 1u << 24;      // | 0xRRGGBB: truecolor
+inline constexpr uint32_t kIndexed = 2u << 24;  // | 0..255: the terminal's 256-colour palette
+inline constexpr uint32_t kAnsi = 3u << 24;     // | 0..15 in PC order: the sixteen ANSI colours
+inline constexpr uint32_t kDefault = 4u << 24;  // the terminal's default colour
+inline constexpr uint32_t kMono = 5u << 24;     // | kBold | kReverse, foreground only
+inline constexpr uint32_t kBold = 1, kReverse = 2;
+inline constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return kRgb | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+}  // namespace colour
+
+struct TermCell {
+  uint8_t glyph = ' ';  // CP866
+  uint32_t fg = colour::kDefault;
+  uint32_t bg = colour::kDefault;
+  bool operator==(const TermCell&) const = default;
+};
+
+using CellGrid = std::array<TermCell, kColumns * kRows>;
+
+struct CursorState {
+  bool visible = false;
+  int column = 1, row = 1;  // 1-based on the 80x25 canvas
+  bool operator==(const CursorState&) const = default;
+};
+
+}  // namespace tks

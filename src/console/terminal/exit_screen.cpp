@@ -1,0 +1,60 @@
+#include "console/terminal/exit_screen.h"
+
+#include <algorithm>
+
+#include "console/terminal/glyphs.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/text_compose.h"
+
+namespace tks {
+
+namespace {
+
+bool Blank(const Display& d, int row, int col) {
+  const uint8_t ch = d.cells[(row * kColumns + col) * 2];
+  const uint8_t a = d.cells[(row * kColumns + col) * 2 + 1];
+  return (ch == ' ' || ch == 0 || ch == 0xFF) && (a & 0x70) == 0;
+}
+
+}  // namespace
+
+void AppendExitScreen(const Display& display, const RenderStyle& style, std::string& out) {
+  int lastRow = -1;
+  int lastColumn[kRows];
+  for (int row = 0; row < kRows; ++row) {
+    lastColumn[row] = -1;
+    for (int col = 0; col < kColumns; ++col)
+      if (!Blank(display, row, col)) lastColumn[row] = col;
+    if (lastColumn[row] >= 0) lastRow = row;
+  }
+  // The cursor's row, when blank, is where the shell prompt goes.
+  lastRow = std::max(lastRow, display.cursorRow - 2);
+
+  CellGrid grid{};
+  ComposeText(display, style.tier, true, grid);
+  for (int row = 0; row <= lastRow; ++row) {
+    uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
+    for (int col = 0; col <= lastColumn[row]; ++col) {
+      const TermCell& cell = grid[row * kColumns + col];
+      if (cell.fg != fg || cell.bg != bg) {
+        if ((cell.fg & 0xFF000000u) == colour::kMono) {
+          out += "\x1b[0";
+          if (cell.fg & colour::kBold) out += ";1";
+          if (cell.fg & colour::kReverse) out += ";7";
+        } else {
+          out += "\x1b[0;";
+          AppendColourParameters(cell.fg, true, out);
+          out += ';';
+          AppendColourParameters(cell.bg, false, out);
+        }
+        out += 'm';
+        fg = cell.fg;
+        bg = cell.bg;
+      }
+      out += GlyphBytes(style.charset, cell.glyph);
+    }
+    out += "\x1b[0m\r\n";
+  }
+}
+
+}  // namespace tks

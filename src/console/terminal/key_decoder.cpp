@@ -1,0 +1,345 @@
+#include "console/terminal/key_decoder.h"
+
+#include <algorithm>
+
+#include "console/cp866.h"
+
+namespace tks {
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr size_t kLongestSequence = 64;
+constexpr size_t kLongestString = 4096;  // OSC, DCS and APC replies
+
+constexpr Keystroke kEnter{13, 0x1C}, kBackspace{8, 0x0E}, kTab{9, 0x0F}, kShiftTab{0, 0x0F};
+constexpr Keystroke kF1{0, 0x3B}, kF2{0, 0x3C}, kF3{0, 0x3D}, kF4{0, 0x3E}, kF5{0, 0x3F},
+    kF6{0, 0x40}, kF7{0, 0x41}, kF8{0, 0x42}, kF9{0, 0x43}, kF10{0, 0x44};
+constexpr Keystroke kHome{0, 0x47}, kUp{0, 0x48}, kPgUp{0, 0x49}, kLeft{0, 0x4B}, kRight{0, 0x4D},
+    kEnd{0, 0x4F}, kDown{0, 0x50}, kPgDn{0, 0x51}, kInsert{0, 0x52}, kDelete{0, 0x53};
+constexpr Keystroke kNone{0, 0};
+
+// Scan codes of the letter keys, for Ctrl and a letter (control codes 1..26).
+constexpr uint8_t kLetterScan[27] = {0,    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23,
+                                     0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10,
+                                     0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// CSI n ~ (xterm, VTE, tmux, Linux console), and rxvt's CSI n ^, $, @ with modifiers.
+struct NumberKey {
+  int number;
+  Keystroke key;
+};
+constexpr NumberKey kTildeKeys[] = {
+    {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPgUp}, {6, kPgDn},
+    {7, kHome}, {8, kEnd},    {11, kF1},    {12, kF2}, {13, kF3},  {14, kF4},
+    {15, kF5},  {17, kF6},    {18, kF7},    {19, kF8}, {20, kF9},  {21, kF10},
+};
+
+// The final letters of CSI and SS3 forms: CSI A, CSI 1;5A, SS3 A, SS3 P ...
+struct LetterKey {
+  char final;
+  Keystroke key;
+};
+constexpr LetterKey kLetterKeys[] = {
+    {'A', kUp},  {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome},
+    {'F', kEnd}, {'P', kF1},   {'Q', kF2},    {'R', kF3},   {'S', kF4},
+};
+// rxvt's shifted and controlled arrows: CSI a..d and SS3 a..d.
+constexpr LetterKey kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
+// The Linux console's F1-F5: CSI [ A .. CSI [ E.
+constexpr LetterKey kLinuxFunctionKeys[] = {
+    {'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5}};
+// SS3 forms of the keypad in application mode.
+constexpr LetterKey kKeypad[] = {
+    {'M', kEnter},   {'j', {'*', 0}}, {'k', {'+', 0}}, {'l', {',', 0}}, {'m', {'-', 0}},
+    {'n', {'.', 0}}, {'o', {'/', 0}}, {'p', {'0', 0}}, {'q', {'1', 0}}, {'r', {'2', 0}},
+    {'s', {'3', 0}}, {'t', {'4', 0}}, {'u', {'5', 0}}, {'v', {'6', 0}}, {'w', {'7', 0}},
+    {'x', {'8', 0}}, {'y', {'9', 0}}, {'X', {'=', 0}},
+};
+
+template <typename Table>
+Keystroke Lookup(const Table& table, char final) {
+  for (const auto& e : table)
+    if (e.final == final) return e.key;
+  return kNone;
+}
+
+bool IsNone(Keystroke k) {
+  return k.ch == 0 && k.scan == 0;
+}
+
+// A single byte that is a key by itself (not Escape, not the start of UTF-8).
+Keystroke ByteKey(uint8_t b) {
+  switch (b) {
+    case 0x0D:
+      return kEnter;
+    case 0x09:
+      return kTab;
+    case 0x08:
+    case 0x7F:
+      return kBackspace;
+    default:
+      break;
+  }
+  if (b >= 0x20 && b < 0x7F) return {b, 0};
+  if (b >= 1 && b <= 26) return {b, kLetterScan[b]};
+  return kNone;
+}
+
+// A character of the kitty protocol's CSI code;mods u, or of UTF-8 text, as a keystroke.
+Keystroke CodePointKey(long cp, int modifiers) {
+  const bool alt = modifiers & 2, ctrl = modifiers & 4;
+  if (alt) return kNone;
+  switch (cp) {
+    case 27:
+      return kEscapeKey;
+    case 13:
+    case 57414:  // the keypad's Enter
+      return kEnter;
+    case 9:
+      return (modifiers & 1) ? kShiftTab : kTab;
+    case 127:
+    case 8:
+      return kBackspace;
+    default:
+      break;
+  }
+  if (ctrl) {
+    if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
+    if (cp >= 'A' && cp <= 'Z') return ByteKey(static_cast<uint8_t>(cp - 'A' + 1));
+    return kNone;
+  }
+  if (cp >= 0x20 && cp < 0x7F) return {static_cast<uint8_t>(cp), 0};
+  if (cp >= 0x80) {
+    const int b = Cp866FromCodePoint(static_cast<char32_t>(cp));
+    if (b >= 0x80) return {static_cast<uint8_t>(b), 0};
+  }
+  return kNone;
+}
+
+// Parameters of a CSI: numbers separated by ';' (sub-parameters after ':' are skipped).
+std::vector<int> Numbers(std::string_view params) {
+  std::vector<int> out;
+  int value = -1;
+  bool sub = false;
+  for (char c : params) {
+    if (c >= '0' && c <= '9') {
+      if (!sub) value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 1 << 24);
+    } else if (c == ':') {
+      sub = true;
+    } else if (c == ';') {
+      out.push_back(value);
+      value = -1;
+      sub = false;
+    }
+  }
+  out.push_back(value);
+  return out;
+}
+
+}  // namespace
+
+void KeyDecoder::AddKeyString(std::string_view bytes, Keystroke key) {
+  if (bytes.empty()) return;
+  keyStrings_.emplace_back(std::string(bytes), key);
+  // Longest first, so the longest match wins.
+  std::stable_sort(keyStrings_.begin(), keyStrings_.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystroke& key) {
+  // s starts with ESC [
+  if (s.size() < 3) return Result::NeedMore;
+  if (s[2] == '[') {  // the Linux console's function keys
+    if (s.size() < 4) return Result::NeedMore;
+    used = 4;
+    key = Lookup(kLinuxFunctionKeys, s[3]);
+    return IsNone(key) ? Result::Dropped : Result::Key;
+  }
+  size_t i = 2;
+  char prefix = 0;
+  if (s[i] >= 0x3C && s[i] <= 0x3F) prefix = s[i++];  // < = > ?
+  const size_t paramsStart = i;
+  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  const std::string_view params = s.substr(paramsStart, i - paramsStart);
+  // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere; we
+  // send no request whose answer has one, so it ends the sequence here.
+  if (i < s.size() && s[i] == '$') {
+    used = i + 1;
+    key = kNone;
+    const std::vector<int> n = Numbers(params);
+    for (const NumberKey& k : kTildeKeys)
+      if (k.number == n[0]) key = k.key;
+    return IsNone(key) ? Result::Dropped : Result::Key;
+  }
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i >= s.size()) return i >= kLongestSequence ? (used = i, Result::Dropped) : Result::NeedMore;
+  const char final = s[i];
+  if (final < 0x40 || final > 0x7E) {  // broken off by a control byte: drop what came before
+    used = i;
+    return Result::Dropped;
+  }
+  used = i + 1;
+  const std::vector<int> n = Numbers(params);
+  const int first = n[0];
+  const int modifiers = n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0;
+  key = kNone;
+  if (prefix == '?') {
+    if (final == 'u') replies_.kittyFlags = true;
+    if (final == 'c') replies_.deviceAttributes = true;
+    return Result::Dropped;
+  }
+  if (prefix != 0) return Result::Dropped;
+  switch (final) {
+    case '~':
+    case '^':
+    case '@':
+      for (const NumberKey& k : kTildeKeys)
+        if (k.number == first) key = k.key;
+      break;
+    case 'u':
+      if (first >= 0) key = CodePointKey(first, modifiers);
+      break;
+    case 'Z':
+      key = kShiftTab;
+      break;
+    case 'R':
+      // F3 with modifiers is CSI 1;m R; anything else ending in R is a cursor report.
+      if (n.size() > 1 && first != 1) break;
+      [[fallthrough]];
+    default:
+      if (n.size() <= 2 && (first <= 1)) key = Lookup(kLetterKeys, final);
+      if (IsNone(key) && params.empty()) key = Lookup(kRxvtArrows, final);
+      break;
+  }
+  return IsNone(key) ? Result::Dropped : Result::Key;
+}
+
+KeyDecoder::Result KeyDecoder::ParseSs3(std::string_view s, size_t& used, Keystroke& key) {
+  // s starts with ESC O; some terminals put a modifier digit before the final letter.
+  size_t i = 2;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) ++i;
+  if (i >= s.size()) return Result::NeedMore;
+  used = i + 1;
+  const char final = s[i];
+  key = Lookup(kLetterKeys, final);
+  if (IsNone(key)) key = Lookup(kKeypad, final);
+  if (IsNone(key)) key = Lookup(kRxvtArrows, final);
+  return IsNone(key) ? Result::Dropped : Result::Key;
+}
+
+KeyDecoder::Result KeyDecoder::ParseEscape(std::string_view s, size_t& used, Keystroke& key) {
+  if (s.size() < 2) return Result::NeedMore;
+  const uint8_t b = static_cast<uint8_t>(s[1]);
+  switch (b) {
+    case '[':
+      return ParseCsi(s, used, key);
+    case 'O':
+      return ParseSs3(s, used, key);
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X': {
+      // A string (OSC, DCS, APC, PM, SOS) ends with BEL or ESC \; drop it whole.
+      for (size_t i = 2; i < s.size(); ++i) {
+        if (s[i] == '\a') {
+          used = i + 1;
+          return Result::Dropped;
+        }
+        if (static_cast<uint8_t>(s[i]) == kEsc) {
+          if (i + 1 >= s.size()) return Result::NeedMore;
+          used = s[i + 1] == '\\' ? i + 2 : i;
+          return Result::Dropped;
+        }
+      }
+      if (s.size() >= kLongestString) {
+        used = s.size();
+        return Result::Dropped;
+      }
+      return Result::NeedMore;
+    }
+    case kEsc:
+      // Escape pressed twice, or Escape before a sequence (Alt and a cursor key).
+      used = 1;
+      key = kEscapeKey;
+      return Result::Key;
+    default:
+      // Alt and a key: not a key the PC program knows.
+      used = 2;
+      return Result::Dropped;
+  }
+}
+
+KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, size_t& used, Keystroke& key) {
+  // The terminal's own key strings first, longest first.
+  bool prefixOfKnown = false;
+  for (const auto& [bytes, k] : keyStrings_) {
+    if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
+      used = bytes.size();
+      key = k;
+      return Result::Key;
+    }
+    if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
+  }
+  if (prefixOfKnown) return Result::NeedMore;
+
+  const uint8_t b = static_cast<uint8_t>(s[0]);
+  if (b == kEsc) return ParseEscape(s, used, key);
+  if (b < 0x80) {
+    used = 1;
+    key = ByteKey(b);
+    return IsNone(key) ? Result::Dropped : Result::Key;
+  }
+  size_t pos = 0;
+  const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (need > 1 && s.size() < need) {
+    // Wait for the rest of the character unless what came is already not UTF-8.
+    for (size_t i = 1; i < s.size(); ++i)
+      if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) {
+        used = i;
+        return Result::Dropped;
+      }
+    return Result::NeedMore;
+  }
+  const long cp = DecodeUtf8(s, pos);
+  used = pos;
+  if (cp < 0) return Result::Dropped;
+  key = CodePointKey(cp, 0);
+  return IsNone(key) ? Result::Dropped : Result::Key;
+}
+
+void KeyDecoder::Drain(std::vector<Keystroke>& out) {
+  size_t start = 0;
+  while (start < pending_.size()) {
+    size_t used = 0;
+    Keystroke key;
+    const Result r = ParseOne(std::string_view(pending_).substr(start), used, key);
+    if (r == Result::NeedMore) break;
+    if (r == Result::Key) out.push_back(key);
+    start += std::max<size_t>(used, 1);
+  }
+  pending_.erase(0, start);
+}
+
+void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs, std::vector<Keystroke>& out) {
+  if (bytes.empty()) return;
+  Expire(nowMs, out);
+  pending_.append(bytes);
+  lastByteMs_ = nowMs;
+  Drain(out);
+}
+
+void KeyDecoder::Expire(uint64_t nowMs, std::vector<Keystroke>& out) {
+  if (pending_.empty() || nowMs < lastByteMs_ + static_cast<uint64_t>(delayMs_)) return;
+  if (pending_.size() == 1 && static_cast<uint8_t>(pending_[0]) == kEsc) out.push_back(kEscapeKey);
+  pending_.clear();
+}
+
+int KeyDecoder::MsUntilExpiry(uint64_t nowMs) const {
+  if (pending_.empty()) return -1;
+  const uint64_t due = lastByteMs_ + static_cast<uint64_t>(delayMs_);
+  return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
+}
+
+}  // namespace tks

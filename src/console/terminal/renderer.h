@@ -1,0 +1,54 @@
+#pragma once
+// The diffing renderer: it remembers what the terminal shows and turns the next grid of cells
+// into the fewest bytes it finds that make the terminal show it. Pure: it only builds bytes.
+//
+// A frame that touches more than one run of cells is wrapped in the synchronized-output marks
+// (ESC[?2026h ... ESC[?2026l) so terminals that know them show it whole; a single run is one
+// short write that needs no wrapping.
+
+#include <string>
+
+#include "console/terminal/cell_grid.h"
+#include "console/terminal/render_style.h"
+
+namespace tks {
+
+class Renderer {
+ public:
+  explicit Renderer(RenderStyle style = {}) : style_(style) {}
+
+  // Where the canvas's top-left cell sits on the terminal (0-based), and the terminal's width.
+  // Changing either repaints everything on the next frame.
+  void Place(int originColumn, int originRow, int terminalColumns);
+  // The terminal shows something we do not know (start, resize, resume): the next frame clears
+  // it and paints every cell.
+  void Invalidate();
+  // Appends the bytes for the next frame to `out`; nothing when the terminal already shows it.
+  void Frame(const CellGrid& next, const CursorState& cursor, std::string& out);
+
+  const RenderStyle& Style() const { return style_; }
+  void SetStyle(RenderStyle style) {
+    style_ = style;
+    Invalidate();
+  }
+
+ private:
+  void MoveTo(int column, int row, std::string& out);  // 0-based terminal position
+  void SetPen(uint32_t fg, uint32_t bg, std::string& out);
+
+  RenderStyle style_;
+  CellGrid shown_{};
+  bool valid_ = false;
+  int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns;
+  // The terminal's cursor and pen as our bytes left them; -1 / kUnknown when not known.
+  int atColumn_ = -1, atRow_ = -1;
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  uint32_t penFg_ = kUnknown, penBg_ = kUnknown;
+  bool cursorShown_ = true;
+  bool cursorKnown_ = false;
+};
+
+// The SGR parameters of a colour token (foreground or background), appended to `out`.
+void AppendColourParameters(uint32_t token, bool foreground, std::string& out);
+
+}  // namespace tks

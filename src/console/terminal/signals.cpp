@@ -1,0 +1,127 @@
+#include "console/terminal/signals.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace tks {
+
+namespace {
+
+constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+int pipeRead = -1;
+int pipeWrite = -1;
+
+// Read by the crash handler; written only from the main thread while no crash is in progress.
+struct EmergencyState {
+  volatile sig_atomic_t armed = 0;
+  int fd = -1;
+  termios saved{};
+  char bytes[1024];
+  size_t length = 0;
+};
+EmergencyState emergency;
+
+void ForwardSignal(int sig) {
+  const int saved = errno;
+  const unsigned char b = static_cast<unsigned char>(sig);
+  if (pipeWrite >= 0) {
+    ssize_t ignored = write(pipeWrite, &b, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void CrashSignal(int sig) {
+  if (emergency.armed) {
+    emergency.armed = 0;
+    size_t done = 0;
+    while (done < emergency.length) {
+      ssize_t n = write(emergency.fd, emergency.bytes + done, emergency.length - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    tcsetattr(emergency.fd, TCSANOW, &emergency.saved);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+int InstallSignalHandlers() {
+  if (pipeRead < 0) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    pipeRead = fds[0];
+    pipeWrite = fds[1];
+  }
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = ForwardSignal;
+  sa.sa_flags = SA_RESTART;
+  for (int sig : kForwarded) sigaction(sig, &sa, nullptr);
+  sa.sa_handler = CrashSignal;
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : kCrashes) sigaction(sig, &sa, nullptr);
+  return pipeRead;
+}
+
+void UninstallSignalHandlers() {
+  for (int sig : kForwarded) signal(sig, SIG_DFL);
+  for (int sig : kCrashes) signal(sig, SIG_DFL);
+  if (pipeRead >= 0) {
+    close(pipeRead);
+    close(pipeWrite);
+  }
+  pipeRead = pipeWrite = -1;
+}
+
+void TakeSignals(std::vector<int>& signals) {
+  if (pipeRead < 0) return;
+  unsigned char buffer[64];
+  for (;;) {
+    ssize_t n = read(pipeRead, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) signals.push_back(buffer[i]);
+  }
+}
+
+void SetEmergencyRestore(int fd, const termios& saved, std::string_view leaveBytes) {
+  emergency.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency.fd = fd;
+  emergency.saved = saved;
+  emergency.length =
+      leaveBytes.size() < sizeof emergency.bytes ? leaveBytes.size() : sizeof emergency.bytes;
+  memcpy(emergency.bytes, leaveBytes.data(), emergency.length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency.armed = 1;
+}
+
+void ClearEmergencyRestore() {
+  emergency.armed = 0;
+}
+
+void SuspendSelf() {
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set, old;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, &old);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = ForwardSignal;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+}  // namespace tks

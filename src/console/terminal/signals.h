@@ -1,0 +1,29 @@
+#pragma once
+// Signals while the terminal is ours. Handlers do only what is safe inside a handler: the
+// life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) write their number
+// to a self-pipe that the input wait watches; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT) write the prepared restore bytes, put the terminal mode back and re-raise.
+
+#include <termios.h>
+
+#include <string_view>
+#include <vector>
+
+namespace tks {
+
+// Installs the handlers; gives the read end of the self-pipe, or -1.
+int InstallSignalHandlers();
+void UninstallSignalHandlers();
+// Appends the signals that arrived since the last call.
+void TakeSignals(std::vector<int>& signals);
+
+// What the crash path writes back, and the mode it restores; updated whenever the terminal's
+// modes change. `leaveBytes` longer than the fixed buffer are cut.
+void SetEmergencyRestore(int fd, const termios& saved, std::string_view leaveBytes);
+void ClearEmergencyRestore();
+
+// Stops the process as SIGTSTP would, returning once it is continued. The caller gives the
+// terminal back before and takes it again after.
+void SuspendSelf();
+
+}  // namespace tks

@@ -1,0 +1,23 @@
+#pragma once
+// The text screen's cell memory as terminal cells: attribute bytes to colour tokens of a tier,
+// blink done in software.
+
+#include "console/backend.h"
+#include "console/terminal/cell_grid.h"
+#include "console/terminal/render_style.h"
+
+namespace tks {
+
+// The fixed entries of the 256-colour palette nearest the sixteen VGA text colours.
+extern const std::array<uint8_t, 16> kNearest256;
+
+// The token of PC text colour 0..15 in `tier` (not Mono).
+uint32_t TextColourToken(int pcColour, ColourTier tier);
+
+// `blinkVisible`: the phase of the blink; in the hidden phase a blinking cell shows blank.
+void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out);
+
+// True when some cell blinks (attribute bit 7 with blinking on).
+bool HasBlinkingCells(const Display& display);
+
+}  // namespace tks

@@ -1,0 +1,89 @@
+// The built program in a pseudo-terminal: it takes the terminal over and gives it back exactly
+// on every way out.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "support/pty_terminal.h"
+
+namespace tks::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+bool ScreenDrawn(PtyTerminal& t) {
+  return t.WaitFor([&] {
+    if (!t.AltScreen()) return false;
+    const std::string text = t.ScreenText();
+    return text.find_first_not_of(" \n") != std::string::npos;
+  });
+}
+
+// Escape until the program leaves (the screens in front of the main one take a key each).
+bool LeaveWithEscape(PtyTerminal& t) {
+  for (int attempt = 0; attempt < 6 && !t.Exited(); ++attempt) {
+    t.Send(PtyTerminal::Key("Escape"));
+    if (t.WaitExit(1500)) return true;
+  }
+  return t.Exited();
+}
+
+TEST(TerminalLifecycle, EscapeLeavesWithTheTerminalAsFound) {
+  PtyTerminal t;
+  ASSERT_TRUE(t.Started());
+  ASSERT_TRUE(ScreenDrawn(t));
+  EXPECT_NE(t.ModeNow(), t.ModeBefore()) << "the program runs in raw mode";
+  ASSERT_TRUE(LeaveWithEscape(t));
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_TRUE(t.CursorVisible());
+}
+
+TEST(TerminalLifecycle, CtrlCEndsWith255AndCaret) {
+  PtyTerminal t;
+  ASSERT_TRUE(ScreenDrawn(t));
+  t.Send(PtyTerminal::Key("Ctrl-C"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr("^C"));
+}
+
+struct SignalCase {
+  int sig;
+  int exitCode;
+};
+
+class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalSignals, GiveTheTerminalBackAndEnd) {
+  PtyTerminal t;
+  ASSERT_TRUE(ScreenDrawn(t));
+  t.Signal(GetParam().sig);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), GetParam().exitCode);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_TRUE(t.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, TerminalSignals,
+                         ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
+                                           SignalCase{SIGINT, 255}, SignalCase{SIGSEGV, 139},
+                                           SignalCase{SIGABRT, 134}));
+
+TEST(TerminalLifecycle, DumbTerminalIsRefused) {
+  PtyOptions options;
+  options.env = {{"TERM", "dumb"}};
+  PtyTerminal t(options);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 2);
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr("TERM=dumb"));
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+}  // namespace
+}  // namespace tks::test
