@@ -1,0 +1,340 @@
+// Whole-program measurements in a pseudo-terminal. The program under test (ours or a peer such
+// as less or top) runs in an 80x25 pty with a terminal emulator on the other side; this driver
+// presses keys the way a terminal sends them and times what comes back.
+//
+//   perf_pty startup [--runs N] [--until TEXT] -- CMD...     start-up to the first full frame
+//   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
+//                                                           key to frame, median and p99
+//   perf_pty bytes [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] -- CMD...
+//                                                           bytes written per key, cells changed
+//   perf_pty idle [--seconds S] [--warmup S] [--prep K,K] -- CMD...
+//                                                           CPU used while the program waits
+//   perf_pty rss [--prep K,K] [--expect TEXT] -- CMD...     peak resident set after the keys
+//
+// Every command prints "name value" lines for bench/run.sh to read. Extra environment entries
+// are given as --env NAME=value, the working directory as --cwd DIR.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+using perf::Clock;
+using perf::Frame;
+using perf::PtySession;
+
+struct Args {
+  std::string command;
+  perf::SpawnOptions spawn;
+  int runs = 20;
+  int keys = 1000;
+  double seconds = 60;
+  double warmup = 1;
+  std::string until;
+  std::string expect;
+  std::string keyset = "main";
+  std::vector<std::string> prep;
+  std::string measured;  // LABEL:K,LABEL:K,...
+};
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, by))
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+[[noreturn]] void Usage() {
+  std::fputs(
+      "usage: perf_pty startup|latency|bytes|idle|rss [options] -- CMD [ARGS...]\n"
+      "  see the head of bench/perf/perf_pty.cpp for the options\n",
+      stderr);
+  std::exit(2);
+}
+
+Args Parse(int argc, char** argv) {
+  if (argc < 2) Usage();
+  Args a;
+  a.command = argv[1];
+  // The terminal a user of today most likely has: xterm's keys, 24-bit colour, UTF-8.
+  a.spawn.env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  int i = 2;
+  auto value = [&](int& i) -> std::string {
+    if (i + 1 >= argc) Usage();
+    return argv[++i];
+  };
+  for (; i < argc; ++i) {
+    std::string opt = argv[i];
+    if (opt == "--") {
+      ++i;
+      break;
+    }
+    if (opt == "--runs")
+      a.runs = std::atoi(value(i).c_str());
+    else if (opt == "--keys" && a.command == "bytes")
+      a.measured = value(i);
+    else if (opt == "--keys")
+      a.keys = std::atoi(value(i).c_str());
+    else if (opt == "--keyset")
+      a.keyset = value(i);
+    else if (opt == "--seconds")
+      a.seconds = std::atof(value(i).c_str());
+    else if (opt == "--warmup")
+      a.warmup = std::atof(value(i).c_str());
+    else if (opt == "--until")
+      a.until = value(i);
+    else if (opt == "--expect")
+      a.expect = value(i);
+    else if (opt == "--prep")
+      a.prep = Split(value(i), ',');
+    else if (opt == "--env")
+      a.spawn.env.push_back(value(i));
+    else if (opt == "--cwd")
+      a.spawn.cwd = value(i);
+    else
+      Usage();
+  }
+  for (; i < argc; ++i) a.spawn.argv.push_back(argv[i]);
+  if (a.spawn.argv.empty()) Usage();
+  return a;
+}
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  double rank = p / 100.0 * static_cast<double>(v.size() - 1);
+  size_t lo = static_cast<size_t>(std::floor(rank));
+  size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
+}
+
+bool Blank(const perf::ShownScreen& s) {
+  for (const auto& c : s)
+    if (c.ch != ' ' || c.bg != s[0].bg) return false;
+  return true;
+}
+
+// Waits for the first frame that shows something (and `until`, when given). Gives the time
+// from the start of the process, or a negative number when none came within `timeoutMs`.
+double WaitFirstFrame(PtySession& s, const std::string& until, int timeoutMs = 5000) {
+  const auto deadline = s.Started() + std::chrono::milliseconds(timeoutMs);
+  Frame f;
+  while (s.NextFrame(deadline, f)) {
+    if (Blank(s.Screen())) continue;
+    if (!until.empty() && !s.ScreenContains(until)) continue;
+    return Ms(f.end - s.Started());
+  }
+  return -1;
+}
+
+// Presses each key and lets the program finish drawing before the next one.
+void Press(PtySession& s, const std::vector<std::string>& keys, int quietMs = 150) {
+  for (const auto& k : keys) {
+    s.Send(perf::KeyBytes(k));
+    s.Settle(quietMs, Clock::now() + std::chrono::seconds(5));
+  }
+}
+
+int Startup(const Args& a) {
+  std::vector<double> times;
+  int failed = 0;
+  for (int r = 0; r < a.runs; ++r) {
+    PtySession s(a.spawn);
+    double t = WaitFirstFrame(s, a.until);
+    // A program that only printed a complaint and left has shown no frame.
+    s.Settle(100, Clock::now() + std::chrono::milliseconds(300));
+    if (t < 0 || s.Exited())
+      ++failed;
+    else
+      times.push_back(t);
+  }
+  std::printf("runs %zu\nfailed %d\n", times.size(), failed);
+  std::printf("median_ms %.3f\nmin_ms %.3f\np90_ms %.3f\n", Percentile(times, 50),
+              Percentile(times, 0), Percentile(times, 90));
+  return times.empty() ? 1 : 0;
+}
+
+// Keys that each change the screen: root changes and scrolls on our main screen (every root
+// differs from the one before, and the chord kinds stay between 1 and 13), line scrolls in less.
+std::vector<std::string> KeySet(const std::string& name) {
+  std::vector<std::string> keys;
+  // Starts at "2": the program starts on root A, key "1".
+  const std::string roots = "234567890-=1";
+  if (name == "main") {
+    for (const char* scroll : {"Down", "Up"})
+      for (char r : roots) {
+        keys.push_back(std::string(1, r));
+        keys.push_back(scroll);
+      }
+  } else if (name == "less") {
+    for (int i = 0; i < 20; ++i) keys.push_back("j");
+    for (int i = 0; i < 20; ++i) keys.push_back("k");
+  } else {
+    Usage();
+  }
+  return keys;
+}
+
+int Latency(const Args& a) {
+  PtySession s(a.spawn);
+  if (WaitFirstFrame(s, a.until) < 0) {
+    std::fputs("perf_pty: no first frame\n", stderr);
+    return 1;
+  }
+  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  Press(s, a.prep);
+  const auto keys = KeySet(a.keyset);
+  std::vector<double> times;
+  int missed = 0;
+  for (int i = 0; i < a.keys; ++i) {
+    s.Drain();
+    const auto before = s.Screen();
+    const std::string bytes = perf::KeyBytes(keys[i % keys.size()]);
+    const auto sent = Clock::now();
+    s.Send(bytes);
+    const auto deadline = sent + std::chrono::seconds(2);
+    Frame f;
+    bool got = false;
+    while (s.NextFrame(deadline, f)) {
+      const auto now = s.Screen();
+      if (perf::ChangedCells(before, now) == 0 || perf::OnlyClockChanged(before, now)) continue;
+      times.push_back(Ms(f.end - sent));
+      got = true;
+      break;
+    }
+    if (!got) ++missed;
+    // The next key comes once this one's drawing has fully arrived, as from a quick typist.
+    s.Settle(2, deadline);
+  }
+  std::printf("keys %zu\nmissed %d\n", times.size(), missed);
+  std::printf("median_ms %.4f\np99_ms %.4f\nmean_ms %.4f\nmax_ms %.4f\n", Percentile(times, 50),
+              Percentile(times, 99), times.empty() ? NAN : [&] {
+                double sum = 0;
+                for (double t : times) sum += t;
+                return sum / static_cast<double>(times.size());
+              }(),
+              Percentile(times, 100));
+  return times.empty() ? 1 : 0;
+}
+
+// Presses the keys of the script one by one and counts, for each, the bytes the program wrote
+// until it went quiet and the cells the emulator shows differently afterwards. Items are
+// LABEL:KEY; samples of one label are summed up together; the label "-" presses unmeasured.
+int Bytes(const Args& a) {
+  PtySession s(a.spawn);
+  if (WaitFirstFrame(s, a.until) < 0) {
+    std::fputs("perf_pty: no first frame\n", stderr);
+    return 1;
+  }
+  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  Press(s, a.prep);
+  struct Samples {
+    std::string label;
+    std::vector<double> bytes, cells;
+  };
+  std::vector<Samples> all;
+  for (const auto& item : Split(a.measured, ',')) {
+    auto colon = item.find(':');
+    if (colon == std::string::npos) Usage();
+    const std::string label = item.substr(0, colon), key = item.substr(colon + 1);
+    s.Drain();
+    const auto before = s.Screen();
+    const uint64_t read0 = s.BytesRead();
+    s.Send(perf::KeyBytes(key));
+    // Quiet for 120 ms: longer than the lone-Escape delay, far shorter than the clock's second.
+    s.Settle(120, Clock::now() + std::chrono::seconds(5));
+    if (label == "-") continue;
+    auto it = std::find_if(all.begin(), all.end(), [&](auto& x) { return x.label == label; });
+    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}});
+    it->bytes.push_back(static_cast<double>(s.BytesRead() - read0));
+    it->cells.push_back(perf::ChangedCells(before, s.Screen()));
+  }
+  if (!a.expect.empty() && !s.ScreenContains(a.expect)) {
+    std::fprintf(stderr, "perf_pty: the screen does not show \"%s\" at the end\n",
+                 a.expect.c_str());
+    for (int r = 0; r < 25; ++r) std::fprintf(stderr, "  |%s|\n", s.RowText(r).c_str());
+    return 1;
+  }
+  for (const auto& x : all)
+    std::printf("%s_keys %zu\n%s_bytes %.0f\n%s_cells %.0f\n", x.label.c_str(), x.bytes.size(),
+                x.label.c_str(), Percentile(x.bytes, 50), x.label.c_str(), Percentile(x.cells, 50));
+  return 0;
+}
+
+int Idle(const Args& a) {
+  PtySession s(a.spawn);
+  if (WaitFirstFrame(s, a.until) < 0) {
+    std::fputs("perf_pty: no first frame\n", stderr);
+    return 1;
+  }
+  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  Press(s, a.prep);
+  // Keep reading all the while, as a terminal does, so the program never blocks on its output.
+  s.Settle(1000000, Clock::now() + std::chrono::milliseconds(static_cast<int>(a.warmup * 1000)));
+  const int64_t cpu0 = s.CpuNs();
+  const uint64_t bytes0 = s.BytesRead();
+  const int titles0 = s.TitleChanges();
+  const auto t0 = Clock::now();
+  s.Settle(1000000, t0 + std::chrono::milliseconds(static_cast<int>(a.seconds * 1000)));
+  const int64_t cpu1 = s.CpuNs();
+  const double wall = Ms(Clock::now() - t0);
+  if (cpu0 < 0 || cpu1 < 0) {
+    std::fputs("perf_pty: the program ended while it was measured\n", stderr);
+    return 1;
+  }
+  const double cpuMs = static_cast<double>(cpu1 - cpu0) / 1e6;
+  std::printf("seconds %.1f\ncpu_ms %.2f\ncore_percent %.4f\n", wall / 1000, cpuMs,
+              100.0 * cpuMs / wall);
+  std::printf("bytes_written %llu\ntitle_changes %d\n",
+              static_cast<unsigned long long>(s.BytesRead() - bytes0), s.TitleChanges() - titles0);
+  return 0;
+}
+
+int Rss(const Args& a) {
+  PtySession s(a.spawn);
+  if (WaitFirstFrame(s, a.until) < 0) {
+    std::fputs("perf_pty: no first frame\n", stderr);
+    return 1;
+  }
+  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  Press(s, a.prep, 300);
+  if (!a.expect.empty() && !s.ScreenContains(a.expect)) {
+    std::fprintf(stderr, "perf_pty: the screen does not show \"%s\" after the keys\n",
+                 a.expect.c_str());
+    for (int r = 0; r < 25; ++r) std::fprintf(stderr, "  |%s|\n", s.RowText(r).c_str());
+    return 1;
+  }
+  std::printf("peak_rss_kib %ld\n", s.PeakRssKiB());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Args a = Parse(argc, argv);
+  try {
+    if (a.command == "startup") return Startup(a);
+    if (a.command == "latency") return Latency(a);
+    if (a.command == "bytes") return Bytes(a);
+    if (a.command == "idle") return Idle(a);
+    if (a.command == "rss") return Rss(a);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "perf_pty: %s\n", e.what());
+    return 1;
+  }
+  Usage();
+}
