@@ -95,5 +95,14 @@ TEST(SaverOnMainScreenTest, F4OffKeepsBothStagesAwayAndF4OnBringsThemBack) {
   EXPECT_FALSE(s.backend().Lights().empty());
 }
 
+TEST(SaverOnMainScreenTest, NeverStartsOverTheHelpScreen) {
+  Session s(RunTablaturoskope);
+  s.idle(10 * 60 * 1000);  // the help screen of the start waits without the idle check
+  EXPECT_TRUE(s.backend().Lights().empty());
+  EXPECT_EQ(GraphicsStages(s), 0);
+  s.press("Enter").idle(26500);  // the main screen's wait counts from its own start
+  EXPECT_FALSE(s.backend().Lights().empty());
+}
+
 }  // namespace
 }  // namespace tks
