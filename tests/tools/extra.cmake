@@ -11,3 +11,7 @@ add_test(NAME ManPage.RendersWithoutWarnings
 add_test(NAME Install.ProgramAndManPage
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
     ${PROJECT_VERSION})
+
+# The Debian package holds both, declares what the binary links, and its program answers.
+add_test(NAME Package.DebianPackage
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package_check.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})

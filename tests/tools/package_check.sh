@@ -1,0 +1,24 @@
+#!/bin/sh
+# package_check.sh CPACK BUILD_DIR VERSION: builds the Debian package into a temporary folder and checks
+# its files, its declared dependencies, and that the program unpacked from it answers.
+set -eu
+cpack=$1 build=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package_check: $*" >&2; exit 1; }
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+deb=$(ls "$work"/tablaturoskope_"$version"_*.deb) || fail "no package built"
+files=$(dpkg-deb -c "$deb")
+echo "$files" | grep -q ' \./usr/bin/tablaturoskope$' || fail "package lacks usr/bin/tablaturoskope"
+echo "$files" | grep -q ' \./usr/share/man/man1/tablaturoskope\.1$' || fail "package lacks the manual page"
+depends=$(dpkg-deb -f "$deb" Depends)
+# Every library the binary needs at run time has its package among the dependencies.
+for lib in $(ldd "$build/tablaturoskope" | awk '$3 ~ /^\// { print $3 }'); do
+  pkg=$({ dpkg -S "$lib" || dpkg -S "$(readlink -f "$lib")"; } 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$pkg" ] || fail "no Debian package owns $lib"
+  echo "$depends" | grep -q "\b$pkg\b" || fail "Depends '$depends' lacks $pkg (for $lib)"
+done
+dpkg-deb -x "$deb" "$work/root"
+answer=$("$work/root/usr/bin/tablaturoskope" --version </dev/null)
+[ "$answer" = "tablaturoskope $version" ] || fail "--version said '$answer'"
+echo "package: $(basename "$deb"), Depends: $depends"
