@@ -328,6 +328,9 @@ int Console::FindFirstEntry(std::string_view pattern, uint8_t attributes, Search
 int Console::FindNextEntry(SearchEntry& entry) {
   return disk_->FindNextEntry(entry);
 }
+int Console::CountRemainingEntries() {
+  return disk_->CountRemainingEntries();
+}
 int Console::ChangeDirectory(std::string_view path) {
   return disk_->ChangeDirectory(path);
 }

@@ -110,6 +110,7 @@ class Console {
   long long DriveSize(int drive);  // drive 1 is A:; -1 for an invalid drive
   int FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry);
   int FindNextEntry(SearchEntry& entry);  // 0 while an entry was found
+  int CountRemainingEntries();            // ends the search: how many more it would give
   int ChangeDirectory(std::string_view path);
   int OpenTextFile(std::string_view name);  // 0 on success
   bool TextFileEnded();

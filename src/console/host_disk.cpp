@@ -1,57 +1,469 @@
 #include "console/host_disk.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+
+#include "console/dos_names.h"
+#include "console/host_text.h"
 
 namespace tks {
 
-HostDisk::HostDisk(std::vector<std::string> driveRoots, std::string startDirectory)
-    : roots_(std::move(driveRoots)), current_(std::move(startDirectory)) {
-  if (roots_.empty()) {
-    roots_.push_back("/");
-    const char* home = std::getenv("HOME");
-    if (home && *home && std::string_view(home) != "/") roots_.push_back(home);
+namespace {
+
+std::string RealPathOr(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// A file name pattern in the DOS form: "?" stands for one character, "*" for the rest of the
+// name or the extension.
+std::string PatternTemplate(std::string_view part, size_t width) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == width) break;
+    if (c == '*') {
+      out.resize(width, '?');
+      break;
+    }
+    out.push_back(static_cast<char>(DosUpper(static_cast<uint8_t>(c))));
   }
-  if (current_.empty()) {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer)) current_ = buffer;
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string NameTemplate(std::string_view name) {
+  const size_t dot = name.find('.');
+  std::string base(name.substr(0, dot));
+  std::string ext(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  return base + ext;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  if (name == "." || name == "..") return false;
+  const size_t dot = pattern.find('.');
+  const std::string want =
+      PatternTemplate(pattern.substr(0, dot), 8) +
+      PatternTemplate(dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1),
+                      3);
+  const std::string have = NameTemplate(name);
+  for (size_t i = 0; i < want.size(); ++i)
+    if (want[i] != '?' && want[i] != have[i]) return false;
+  return true;
+}
+
+uint32_t Size32(off_t size) {
+  if (size < 0) return 0;
+  return static_cast<unsigned long long>(size) > UINT32_MAX ? UINT32_MAX
+                                                            : static_cast<uint32_t>(size);
+}
+
+// Reads the names and kinds of a folder's entries, "." and ".." left out.
+struct RawEntry {
+  std::string name;
+  unsigned char type;
+};
+bool ReadFolder(int dirFd, std::vector<RawEntry>& out) {
+  DIR* dir = fdopendir(dirFd);
+  if (!dir) {
+    close(dirFd);
+    return false;
+  }
+  errno = 0;
+  while (dirent* d = readdir(dir)) {
+    const char* n = d->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    out.push_back({n, d->d_type});
+  }
+  const bool ok = errno == 0;
+  closedir(dir);
+  return ok;
+}
+
+int OpenFolder(const std::string& hostDir) {
+  return open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Cuts an incomplete UTF-8 character off the end of a text that was read only in part.
+void TrimPartialCharacter(std::string& text) {
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto b = static_cast<unsigned char>(text[text.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (need > back) text.resize(text.size() - back);
+    return;
+  }
+}
+
+}  // namespace
+
+HostDisk::HostDisk(std::vector<std::string> driveRoots, std::string startDirectory) {
+  if (driveRoots.empty()) {
+    driveRoots.push_back("/");
+    const char* home = std::getenv("HOME");
+    if (home && *home && RealPathOr(home) != "/") driveRoots.push_back(home);
+  }
+  for (auto& root : driveRoots) drives_.push_back({WithoutTrailingSlash(RealPathOr(root)), {}});
+
+  if (startDirectory.empty()) {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer)) startDirectory = buffer;
+  }
+  // The program starts on the drive whose root holds the start folder most closely.
+  const std::string start = WithoutTrailingSlash(RealPathOr(startDirectory));
+  size_t bestLength = 0;
+  bool found = false;
+  for (size_t i = 0; i < drives_.size(); ++i) {
+    const std::string& root = drives_[i].root;
+    const bool inside = root == "/" || start == root || start.starts_with(root + "/");
+    if (!inside || (found && root.size() <= bestLength)) continue;
+    found = true;
+    bestLength = root.size();
+    current_ = static_cast<int>(i);
+  }
+  if (found) {
+    const std::string& root = drives_[current_].root;
+    std::string_view rest(start);
+    rest.remove_prefix(root == "/" ? 0 : root.size());
+    std::vector<std::string>& path = drives_[current_].path;
+    while (!rest.empty()) {
+      if (rest.front() == '/') {
+        rest.remove_prefix(1);
+        continue;
+      }
+      const size_t slash = rest.find('/');
+      path.emplace_back(rest.substr(0, slash));
+      rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash);
+    }
+  }
+
+  euid_ = geteuid();
+  groups_.push_back(getegid());
+  const int n = getgroups(0, nullptr);
+  if (n > 0) {
+    std::vector<gid_t> g(n);
+    const int got = getgroups(n, g.data());
+    for (int i = 0; i < got; ++i) groups_.push_back(g[i]);
   }
 }
 
 HostDisk::~HostDisk() = default;
 
+std::string HostDisk::HostPath(int drive, const std::vector<std::string>& path) const {
+  std::string out = drives_[drive].root;
+  for (const auto& part : path) {
+    if (out.back() != '/') out.push_back('/');
+    out += part;
+  }
+  return out;
+}
+
+std::string HostDisk::CurrentHostDirectory() const {
+  return HostPath(current_, drives_[current_].path);
+}
+
 long long HostDisk::DriveSize(int drive) {
   const int index = drive - 3;  // drive 3 is C:
-  if (index < 0 || index >= static_cast<int>(roots_.size())) return -1;
+  if (index < 0 || index >= static_cast<int>(drives_.size())) return -1;
   struct statvfs fs;
-  if (statvfs(roots_[index].c_str(), &fs) != 0) return -1;
+  if (statvfs(drives_[index].root.c_str(), &fs) != 0) return -1;
   return static_cast<long long>(fs.f_blocks) * static_cast<long long>(fs.f_frsize);
 }
 
-// The directory search and text files arrive with the file browser.
-int HostDisk::FindFirstEntry(std::string_view, uint8_t, SearchEntry&) {
-  return 18;
-}
-int HostDisk::FindNextEntry(SearchEntry&) {
-  return 18;
-}
-int HostDisk::ChangeDirectory(std::string_view) {
-  return 3;
-}
-int HostDisk::OpenTextFile(std::string_view) {
-  return 2;
-}
-bool HostDisk::TextFileEnded() {
+// ---------------------------------------------------------------- directory search
+
+bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
+  out = Listing{};
+  const int dirFd = OpenFolder(hostDir);
+  if (dirFd < 0) return false;
+  std::vector<RawEntry> raw;
+  if (!ReadFolder(dirFd, raw)) return false;
+
+  std::vector<std::string_view> names;
+  names.reserve(raw.size());
+  for (auto& r : raw) names.push_back(r.name);
+  std::vector<std::string> shortNames = AssignShortNames(names);
+
+  out.entries.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (shortNames[i].empty()) continue;
+    out.entries.push_back({std::move(raw[i].name), std::move(shortNames[i]), raw[i].type});
+  }
+  struct statvfs fs;
+  out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
+  out.valid = true;
+  out.hostDir = hostDir;
   return true;
 }
+
+size_t HostDisk::SearchLength() const {
+  // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
+  const size_t dots = drives_[current_].path.empty() ? 0 : 2;
+  return listing_.entries.size() + dots;
+}
+
+SearchEntry HostDisk::EntryAt(size_t index) const {
+  SearchEntry out;
+  const size_t dots = drives_[current_].path.empty() ? 0 : 2;
+  if (index < dots) {
+    out.name = index == 0 ? "." : "..";
+    out.attr = attr::kDirectory;
+    return out;
+  }
+  const Entry& e = listing_.entries[index - dots];
+  out.name = e.shortName;
+  unsigned char type = e.type;
+  struct stat st;
+  if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
+    // Links are followed: a link to a file is that file, a dangling one is no file.
+    const std::string path = listing_.hostDir + (listing_.hostDir == "/" ? "" : "/") + e.hostName;
+    const bool haveStat = stat(path.c_str(), &st) == 0;
+    type = !haveStat             ? DT_UNKNOWN
+           : S_ISREG(st.st_mode) ? DT_REG
+           : S_ISDIR(st.st_mode) ? DT_DIR
+                                 : DT_UNKNOWN;
+  }
+  if (type == DT_DIR) {
+    out.attr = attr::kDirectory;
+  } else if (type == DT_REG) {
+    const bool hidden = e.hostName[0] == '.';
+    out.attr = hidden ? attr::kHidden : attr::kArchive;
+    bool writable;
+    if (listing_.readOnlyMount)
+      writable = false;
+    else if (euid_ == 0)
+      writable = true;
+    else if (st.st_uid == euid_)
+      writable = st.st_mode & S_IWUSR;
+    else if (std::find(groups_.begin(), groups_.end(), st.st_gid) != groups_.end())
+      writable = st.st_mode & S_IWGRP;
+    else
+      writable = st.st_mode & S_IWOTH;
+    if (!writable) out.attr |= attr::kReadOnly;
+    out.size = Size32(st.st_size);
+  } else {
+    out.attr = attr::kSystem;  // devices, FIFOs, sockets, dangling links
+  }
+  return out;
+}
+
+int HostDisk::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
+  if (!ReadListing(CurrentHostDirectory(), listing_)) return kPathNotFound;
+  pattern_ = pattern;
+  searchAttributes_ = attributes;
+  searchNext_ = 0;
+  return FindNextEntry(entry);
+}
+
+namespace {
+// Hidden, system and directory entries come only when the attribute set asks for them.
+constexpr uint8_t kOnRequest = attr::kHidden | attr::kSystem | attr::kDirectory;
+}  // namespace
+
+int HostDisk::FindNextEntry(SearchEntry& entry) {
+  if (!listing_.valid) return kNoMoreFiles;
+  const size_t total = SearchLength();
+  while (searchNext_ < total) {
+    SearchEntry candidate = EntryAt(searchNext_++);
+    if ((candidate.attr & kOnRequest & ~searchAttributes_) != 0) continue;
+    if (!MatchesPattern(candidate.name, pattern_)) continue;
+    entry = std::move(candidate);
+    return 0;
+  }
+  return kNoMoreFiles;
+}
+
+int HostDisk::CountRemainingEntries() {
+  if (!listing_.valid) return 0;
+  const size_t total = SearchLength();
+  int count = 0;
+  if ((searchAttributes_ & kOnRequest) == kOnRequest) {
+    // Every kind of entry is asked for: the names alone decide.
+    const size_t dots = total - listing_.entries.size();
+    for (; searchNext_ < total; ++searchNext_) {
+      const std::string_view name = searchNext_ < dots
+                                        ? std::string_view(searchNext_ == 0 ? "." : "..")
+                                        : listing_.entries[searchNext_ - dots].shortName;
+      if (MatchesPattern(name, pattern_)) ++count;
+    }
+  } else {
+    SearchEntry e;
+    while (FindNextEntry(e) == 0) ++count;
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------- directories
+
+std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
+                                                std::string_view dosName) {
+  const std::string key = DosUpper(dosName);
+  // The names of the last search stay what they were, even if the folder changed since.
+  Listing other;
+  const Listing* names = &listing_;
+  if (!listing_.valid || listing_.hostDir != hostDir) {
+    if (!ReadListing(hostDir, other)) return std::nullopt;
+    names = &other;
+  }
+  for (const Entry& e : names->entries)
+    if (e.shortName == key) return e.hostName;
+  return std::nullopt;
+}
+
+bool HostDisk::ResolveDirectory(std::string_view path, int& drive, std::vector<std::string>& where,
+                                int& error) {
+  drive = current_;
+  if (path.size() >= 2 && path[1] == ':') {
+    const int index = DosUpper(static_cast<uint8_t>(path[0])) - 'C';
+    if (index < 0 || index >= static_cast<int>(drives_.size())) {
+      error = kInvalidDrive;
+      return false;
+    }
+    drive = index;
+    path.remove_prefix(2);
+  }
+  where = drives_[drive].path;
+  if (!path.empty() && (path.front() == '\\' || path.front() == '/')) where.clear();
+  while (!path.empty()) {
+    const size_t sep = path.find_first_of("\\/");
+    const std::string_view part = path.substr(0, sep);
+    path.remove_prefix(sep == std::string_view::npos ? path.size() : sep + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (where.empty()) {  // a drive root has no parent
+        error = kPathNotFound;
+        return false;
+      }
+      where.pop_back();
+      continue;
+    }
+    auto host = HostNameOf(HostPath(drive, where), part);
+    if (!host) {
+      error = kPathNotFound;
+      return false;
+    }
+    where.push_back(std::move(*host));
+  }
+  return true;
+}
+
+int HostDisk::ChangeDirectory(std::string_view path) {
+  int drive = 0, error = 0;
+  std::vector<std::string> where;
+  if (!ResolveDirectory(path, drive, where, error)) return error;
+  const std::string target = HostPath(drive, where);
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+  // A folder that cannot be listed is not entered: the user would be stuck in an empty list.
+  if (faccessat(AT_FDCWD, target.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return kAccessDenied;
+  drives_[drive].path = std::move(where);
+  current_ = drive;
+  return 0;
+}
+
+// ---------------------------------------------------------------- text files
+
+int HostDisk::OpenTextFile(std::string_view name) {
+  CloseTextFile();
+  const size_t sep = name.find_last_of("\\/:");
+  const std::string_view folder =
+      sep == std::string_view::npos ? std::string_view() : name.substr(0, sep + 1);
+  const std::string_view file = sep == std::string_view::npos ? name : name.substr(sep + 1);
+  int drive = 0, error = 0;
+  std::vector<std::string> where;
+  if (!ResolveDirectory(folder, drive, where, error)) return error;
+  if (file.empty() || file == "." || file == "..") return kFileNotFound;
+  auto host = HostNameOf(HostPath(drive, where), file);
+  if (!host) return kFileNotFound;
+  where.push_back(std::move(*host));
+  const std::string path = HostPath(drive, where);
+
+  // Only regular files are opened, and without blocking, so a FIFO or a device can never hold
+  // the program up; the kind is checked again on the open file in case it was swapped.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return kFileNotFound;
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kFileNotFound : kAccessDenied;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kAccessDenied;
+  }
+  std::string raw;
+  raw.resize(std::min<size_t>(kTextReadLimit, st.st_size > 0 ? st.st_size + 1 : 4096));
+  size_t have = 0;
+  for (;;) {
+    if (have == raw.size()) {
+      if (raw.size() >= kTextReadLimit) break;
+      raw.resize(std::min(kTextReadLimit, raw.size() * 2));
+    }
+    const ssize_t got = read(fd, raw.data() + have, raw.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      return kAccessDenied;
+    }
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  close(fd);
+  raw.resize(have);
+  if (have == kTextReadLimit) TrimPartialCharacter(raw);
+  text_ = DecodeHostText(raw);
+  textPos_ = 0;
+  textOpen_ = true;
+  return 0;
+}
+
+bool HostDisk::TextFileEnded() {
+  return !textOpen_ || textPos_ >= text_.size() || text_[textPos_] == '\x1A';
+}
+
 uint8_t HostDisk::ReadTextChar() {
-  return 0x1A;
+  if (!textOpen_ || textPos_ >= text_.size()) return 0x1A;
+  return static_cast<uint8_t>(text_[textPos_++]);
 }
-std::string HostDisk::ReadTextLine(int) {
-  return {};
+
+std::string HostDisk::ReadTextLine(int maxChars) {
+  std::string line;
+  if (!textOpen_) return line;
+  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  while (textPos_ < text_.size()) {
+    const char c = text_[textPos_];
+    if (c == '\x1A') break;  // stays, so that the file reads as ended
+    ++textPos_;
+    if (c == '\r') {
+      if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
+      break;
+    }
+    if (line.size() < keep) line.push_back(c);
+  }
+  return line;
 }
-void HostDisk::CloseTextFile() {}
+
+void HostDisk::CloseTextFile() {
+  textOpen_ = false;
+  text_.clear();
+  text_.shrink_to_fit();
+  textPos_ = 0;
+}
 
 }  // namespace tks

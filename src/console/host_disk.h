@@ -1,7 +1,13 @@
 #pragma once
-// The host's file system seen as DOS drives: C: is "/", D: the home folder.
+// The host's file system seen as DOS drives: C: is "/", D: the home folder (or the folders a
+// test names). The current drive and directory are kept here, never by chdir, so the process
+// and other sessions in it are unaffected. Every host entry is seen under its DOS short name;
+// the names of the last search map back to the host names for ChangeDirectory and
+// OpenTextFile. Nothing here writes to the disk, and nothing opens what is not a regular file
+// or a directory.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +24,9 @@ class HostDisk {
   long long DriveSize(int drive);
   int FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry);
   int FindNextEntry(SearchEntry& entry);
+  // Ends the search and gives how many more entries FindNextEntry would have given; a listing
+  // that only counts what lies beyond what it keeps need not look at each of them.
+  int CountRemainingEntries();
   int ChangeDirectory(std::string_view path);
   int OpenTextFile(std::string_view name);
   bool TextFileEnded();
@@ -25,9 +34,57 @@ class HostDisk {
   std::string ReadTextLine(int maxChars);
   void CloseTextFile();
 
+  int CurrentDrive() const { return current_ + 3; }  // 3 is C:
+  std::string CurrentHostDirectory() const;
+
+  // DOS error codes the services give.
+  static constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5, kInvalidDrive = 15,
+                       kNoMoreFiles = 18;
+  // A text file is read whole when it is opened, up to this many bytes.
+  static constexpr size_t kTextReadLimit = 2 * 1024 * 1024;
+
  private:
-  std::vector<std::string> roots_;  // host folder of C:, D:, ...
-  std::string current_;
+  struct Drive {
+    std::string root;               // host folder, no trailing "/" except for "/" itself
+    std::vector<std::string> path;  // host names of the folders below the root
+  };
+  struct Entry {
+    std::string hostName;
+    std::string shortName;
+    unsigned char type;  // as the folder read gave it (DT_*)
+  };
+  // The entries of one host folder under their short names, in the host's order. Attributes
+  // and sizes are looked up as the search reaches each entry.
+  struct Listing {
+    bool valid = false;
+    std::string hostDir;
+    std::vector<Entry> entries;
+    bool readOnlyMount = false;
+  };
+
+  std::string HostPath(int drive, const std::vector<std::string>& path) const;
+  bool ReadListing(const std::string& hostDir, Listing& out) const;
+  SearchEntry EntryAt(size_t index) const;  // index counts "." and ".." below a root
+  size_t SearchLength() const;
+  std::optional<std::string> HostNameOf(const std::string& hostDir, std::string_view dosName);
+  // Follows a DOS path from the current directory; false with `error` when it leads nowhere.
+  bool ResolveDirectory(std::string_view path, int& drive, std::vector<std::string>& where,
+                        int& error);
+
+  std::vector<Drive> drives_;
+  int current_ = 0;
+
+  Listing listing_;
+  size_t searchNext_ = 0;
+  std::string pattern_;
+  uint8_t searchAttributes_ = 0;
+
+  bool textOpen_ = false;
+  std::string text_;
+  size_t textPos_ = 0;
+
+  uint32_t euid_ = 0;
+  std::vector<uint32_t> groups_;
 };
 
 }  // namespace tks

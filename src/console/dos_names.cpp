@@ -1,0 +1,277 @@
+#include "console/dos_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/cp866.h"
+
+namespace tks {
+
+namespace {
+
+// Cyrillic letters of CP866: А-Я 0x80-0x9F, а-п 0xA0-0xAF, р-я 0xE0-0xEF, Ёё Єє Її Ўў 0xF0-0xF7.
+bool IsCp866Letter(int b) {
+  return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF7);
+}
+
+// Letters, digits and the punctuation DOS allows in a name, after upper-casing.
+constexpr std::array<bool, 256> kLegal = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+  for (int c = '0'; c <= '9'; ++c) t[c] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) t[static_cast<uint8_t>(c)] = true;
+  for (int c = 0x80; c <= 0xAF; ++c) t[c] = true;
+  for (int c = 0xE0; c <= 0xF7; ++c) t[c] = true;
+  return t;
+}();
+
+bool IsValidUtf8(std::string_view s) {
+  for (size_t pos = 0; pos < s.size();) {
+    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    if (DecodeUtf8(s, pos) < 0) return false;
+  }
+  return true;
+}
+
+// One 8.3 form in fixed storage: base and extension, at most 12 bytes with the dot.
+struct Form {
+  char base[8];
+  char ext[3];
+  uint8_t baseLength = 0, extLength = 0;
+  bool exact = true;
+};
+
+// Adds the legal form of `part` (a run of the host name) to base or extension. Blanks and dots
+// are left out, illegal characters become "_"; UTF-8 Cyrillic letters become their CP866 bytes,
+// other non-ASCII characters "_". `exact` turns false when anything but letter case changed.
+void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_t limit,
+             bool& exact) {
+  for (size_t pos = 0; pos < part.size();) {
+    const auto b = static_cast<uint8_t>(part[pos]);
+    uint8_t ch;
+    if (b < 0x80) {
+      ++pos;
+      if (b == ' ' || b == '.') {
+        exact = false;
+        continue;
+      }
+      ch = DosUpper(b);
+    } else if (utf8) {
+      const long cp = DecodeUtf8(part, pos);
+      const int c = cp < 0 ? -1 : Cp866FromCodePoint(static_cast<char32_t>(cp));
+      ch = IsCp866Letter(c) ? DosUpper(static_cast<uint8_t>(c)) : 0;
+    } else {
+      ++pos;
+      ch = 0;
+    }
+    if (!kLegal[ch]) {
+      ch = '_';
+      exact = false;
+    }
+    if (length == limit) {
+      exact = false;
+      return;
+    }
+    out[length++] = static_cast<char>(ch);
+  }
+}
+
+void Split(std::string_view host, Form& f) {
+  bool utf8 = true;
+  for (char c : host)
+    if (static_cast<uint8_t>(c) >= 0x80) {
+      utf8 = IsValidUtf8(host);
+      break;
+    }
+  // Leading dots (hidden names) are dropped, as DOS has no such names.
+  while (!host.empty() && host.front() == '.') {
+    host.remove_prefix(1);
+    f.exact = false;
+  }
+  // A dot is ASCII, so the last dot byte is the last dot character.
+  const size_t dot = host.rfind('.');
+  if (dot != std::string_view::npos && dot + 1 == host.size()) f.exact = false;  // "name."
+  AddPart(host.substr(0, dot), utf8, f.base, f.baseLength, 8, f.exact);
+  if (dot != std::string_view::npos)
+    AddPart(host.substr(dot + 1), utf8, f.ext, f.extLength, 3, f.exact);
+  if (f.baseLength == 0) {
+    f.base[f.baseLength++] = '_';
+    f.exact = false;
+  }
+}
+
+// Up to 16 bytes, zero-padded; short names and counter keys both fit.
+struct Key {
+  uint64_t lo = 0, hi = 0;
+  bool operator==(const Key&) const = default;
+  bool empty() const { return lo == 0 && hi == 0; }
+};
+Key MakeKey(const char* bytes, size_t n) {
+  char buffer[16] = {};
+  std::memcpy(buffer, bytes, std::min<size_t>(n, 16));
+  Key k;
+  std::memcpy(&k.lo, buffer, 8);
+  std::memcpy(&k.hi, buffer + 8, 8);
+  return k;
+}
+
+// An open-addressing table of keys, each with a number; no allocation per entry.
+class KeyTable {
+ public:
+  explicit KeyTable(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < expected * 2) capacity *= 2;
+    keys_.resize(capacity);
+    values_.resize(capacity);
+    mask_ = capacity - 1;
+  }
+  // The number slot of `key`, made with `initial` when new; `inserted` says which.
+  int& Slot(const Key& key, int initial, bool& inserted) {
+    if ((used_ + 1) * 2 > keys_.size()) Grow();
+    size_t i = Hash(key) & mask_;
+    while (!keys_[i].empty()) {
+      if (keys_[i] == key) {
+        inserted = false;
+        return values_[i];
+      }
+      i = (i + 1) & mask_;
+    }
+    keys_[i] = key;
+    values_[i] = initial;
+    ++used_;
+    inserted = true;
+    return values_[i];
+  }
+  bool Insert(const Key& key) {
+    bool inserted;
+    Slot(key, 0, inserted);
+    return inserted;
+  }
+
+ private:
+  static size_t Hash(const Key& k) {
+    uint64_t z = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ULL);  // then the splitmix64 finaliser
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<size_t>(z ^ (z >> 31));
+  }
+  void Grow() {
+    std::vector<Key> keys = std::move(keys_);
+    std::vector<int> values = std::move(values_);
+    keys_.assign(keys.size() * 2, Key{});
+    values_.assign(keys.size() * 2, 0);
+    mask_ = keys_.size() - 1;
+    used_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i].empty()) continue;
+      bool inserted;
+      Slot(keys[i], values[i], inserted);
+    }
+  }
+  std::vector<Key> keys_;
+  std::vector<int> values_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+};
+
+size_t WriteName(const Form& f, const char* tail, size_t tailLength, size_t stem, char* out) {
+  size_t n = 0;
+  std::memcpy(out, f.base, stem);
+  n += stem;
+  std::memcpy(out + n, tail, tailLength);
+  n += tailLength;
+  if (f.extLength) {
+    out[n++] = '.';
+    std::memcpy(out + n, f.ext, f.extLength);
+    n += f.extLength;
+  }
+  return n;
+}
+
+}  // namespace
+
+uint8_t DosUpper(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return ch - 0x20;
+  if (ch >= 0xA0 && ch <= 0xAF) return ch - 0x20;  // а-п
+  if (ch >= 0xE0 && ch <= 0xEF) return ch - 0x50;  // р-я
+  if (ch >= 0xF0 && ch <= 0xF7) return ch & 0xFE;  // ё є ї ў
+  return ch;
+}
+
+std::string DosUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(DosUpper(static_cast<uint8_t>(c)));
+  return out;
+}
+
+DosNameParts SplitHostName(std::string_view hostName) {
+  Form f;
+  Split(hostName, f);
+  return {std::string(f.base, f.baseLength), std::string(f.ext, f.extLength), f.exact};
+}
+
+std::vector<std::string> AssignShortNames(std::span<const std::string_view> hostNames) {
+  const size_t n = hostNames.size();
+  std::vector<std::string> result(n);
+  std::vector<Form> forms(n);
+  KeyTable taken(n);
+  char name[16];
+
+  // Names that fit come first, so that a tail given out earlier never takes the form of a
+  // name that fits and is listed later.
+  std::vector<uint32_t> needTail;
+  for (size_t i = 0; i < n; ++i) {
+    Form& f = forms[i];
+    Split(hostNames[i], f);
+    if (f.exact) {
+      const size_t length = WriteName(f, "", 0, f.baseLength, name);
+      if (taken.Insert(MakeKey(name, length))) {
+        result[i].assign(name, length);
+        continue;
+      }
+    }
+    needTail.push_back(static_cast<uint32_t>(i));
+  }
+
+  // For each stem (the base cut to leave room for a tail of w digits), extension and w, the
+  // next number to try. Every failed try steps a counter past a name that is taken, and each
+  // taken name can stop only the one counter whose names look like it, so the work stays
+  // linear.
+  KeyTable next(needTail.size());
+  for (uint32_t i : needTail) {
+    const Form& f = forms[i];
+    for (int width = 1, low = 1; width <= 7 && result[i].empty(); ++width, low *= 10) {
+      const size_t stem = std::min<size_t>(f.baseLength, 7 - width);
+      char key[16];
+      std::memcpy(key, f.base, stem);
+      key[stem] = static_cast<char>(width);  // a byte no name holds
+      std::memcpy(key + stem + 1, f.ext, f.extLength);
+      bool inserted;
+      int& k = next.Slot(MakeKey(key, stem + 1 + f.extLength), low, inserted);
+      for (const int high = low * 10; k < high;) {
+        char tail[8];
+        tail[0] = '~';
+        for (int v = k++, d = width; d >= 1; --d, v /= 10)
+          tail[d] = static_cast<char>('0' + v % 10);
+        const size_t length = WriteName(f, tail, width + 1, stem, name);
+        if (taken.Insert(MakeKey(name, length))) {
+          result[i].assign(name, length);
+          break;
+        }
+      }
+    }
+    // Only after ten million clashes of one stem does a name stay without a short name (empty),
+    // and the host disk then leaves that entry out.
+  }
+  return result;
+}
+
+std::vector<std::string> AssignShortNames(const std::vector<std::string>& hostNames) {
+  std::vector<std::string_view> views(hostNames.begin(), hostNames.end());
+  return AssignShortNames(views);
+}
+
+}  // namespace tks

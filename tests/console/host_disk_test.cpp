@@ -1,0 +1,277 @@
+#include "console/host_disk.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "console/cp866.h"
+#include "files/temp_tree.h"
+
+namespace tks {
+namespace {
+
+using testing::AsUnprivilegedUser;
+using testing::TempTree;
+
+// Everything one search of "*.*" gives, by name.
+std::map<std::string, SearchEntry> Search(HostDisk& disk, uint8_t attributes = 0x3F) {
+  std::map<std::string, SearchEntry> out;
+  SearchEntry e;
+  for (int rc = disk.FindFirstEntry("*.*", attributes, e); rc == 0; rc = disk.FindNextEntry(e))
+    out[Utf8FromCp866(e.name)] = e;
+  return out;
+}
+
+std::string ReadAll(HostDisk& disk) {
+  std::string out;
+  while (!disk.TextFileEnded()) out.push_back(static_cast<char>(disk.ReadTextChar()));
+  return out;
+}
+
+TEST(HostDiskTest, StartsOnTheDriveWhoseRootHoldsTheStartFolder) {
+  TempTree t;
+  t.dir("c/x").dir("d/songs/old");
+  struct Case {
+    std::string start;
+    int drive;
+    std::string host;
+  } cases[] = {
+      {t.path("d/songs/old"), 4, t.path("d/songs/old")},
+      {t.path("c/x"), 3, t.path("c/x")},
+      {t.path("d"), 4, t.path("d")},
+      {t.path(), 3, t.path("c")},  // outside every drive: the root of C:
+  };
+  for (const auto& c : cases) {
+    HostDisk disk({t.path("c"), t.path("d")}, c.start);
+    EXPECT_EQ(disk.CurrentDrive(), c.drive) << c.start;
+    EXPECT_EQ(disk.CurrentHostDirectory(), c.host) << c.start;
+  }
+  HostDisk disk({t.path("c"), t.path("d")}, t.path("c"));
+  EXPECT_GT(disk.DriveSize(3), 0);
+  EXPECT_GT(disk.DriveSize(4), 0);
+  EXPECT_EQ(disk.DriveSize(5), -1);
+  EXPECT_EQ(disk.DriveSize(1), -1);
+}
+
+TEST(HostDiskTest, EveryKindOfEntryGetsItsAttributeByte) {
+  TempTree t;
+  t.dir("d/sub").dir("d/.hidden-dir").file("d/song.txt", "abc").file("d/.profile", "x");
+  t.file("d/empty").sparse("d/huge.bin", 5LL << 30).fifo("d/pipe").socket("d/sock");
+  t.device("d/null").link("missing-target", "d/dangling").link("song.txt", "d/alias.txt");
+  t.link("sub", "d/subdir-link");
+  HostDisk disk({t.path("c"), t.path("d")}, t.path("d"));
+  auto found = Search(disk);
+  struct Case {
+    std::string name;
+    uint8_t attr;
+    uint32_t size;
+  } cases[] = {
+      {"SUB", 0x10, 0},      {"HIDDEN~1", 0x10, 0},  {"SONG.TXT", 0x20, 3},
+      {"PROFIL~1", 0x02, 1}, {"EMPTY", 0x20, 0},     {"HUGE.BIN", 0x20, 4294967295u},
+      {"PIPE", 0x04, 0},     {"SOCK", 0x04, 0},      {"NULL", 0x04, 0},
+      {"DANGLING", 0x04, 0}, {"ALIAS.TXT", 0x20, 3}, {"SUBDIR~1", 0x10, 0},
+  };
+  EXPECT_EQ(found.size(), std::size(cases)) << "a drive root lists no . and ..";
+  for (const auto& c : cases) {
+    ASSERT_TRUE(found.count(c.name)) << c.name;
+    EXPECT_EQ(found[c.name].attr, c.attr) << c.name;
+    EXPECT_EQ(found[c.name].size, c.size) << c.name;
+  }
+  // Without the hidden, system and directory bits in the set, only ordinary files come.
+  auto plain = Search(disk, 0x00);
+  EXPECT_EQ(plain.size(), 4u);
+  EXPECT_TRUE(plain.count("SONG.TXT") && plain.count("EMPTY") && plain.count("HUGE.BIN") &&
+              plain.count("ALIAS.TXT"));
+}
+
+TEST(HostDiskTest, FilesTheUserCannotWriteAreReadOnly) {
+  TempTree t;
+  t.dir("c").file("c/mine.txt", "a", 0644).file("c/locked.txt", "a", 0444);
+  const std::string root = t.path("c");
+  EXPECT_TRUE(AsUnprivilegedUser([&] {
+    HostDisk disk({root}, root);
+    auto found = Search(disk);
+    // Owned by root: neither is writable for another user; but the mode still shows.
+    return found["MINE.TXT"].attr == 0x21 && found["LOCKED.TXT"].attr == 0x21;
+  }));
+  t.file("c/open.txt", "a", 0666);
+  EXPECT_TRUE(AsUnprivilegedUser([&] {
+    HostDisk disk({root}, root);
+    return Search(disk)["OPEN.TXT"].attr == 0x20;
+  }));
+}
+
+TEST(HostDiskTest, BelowARootTheSearchStartsWithDotAndDotDot) {
+  TempTree t;
+  t.dir("c/games").file("c/games/a.txt");
+  HostDisk disk({t.path("c")}, t.path("c/games"));
+  SearchEntry e;
+  ASSERT_EQ(disk.FindFirstEntry("*.*", 0x3F, e), 0);
+  EXPECT_EQ(e.name, ".");
+  EXPECT_EQ(e.attr, 0x10);
+  ASSERT_EQ(disk.FindNextEntry(e), 0);
+  EXPECT_EQ(e.name, "..");
+  ASSERT_EQ(disk.FindNextEntry(e), 0);
+  EXPECT_EQ(e.name, "A.TXT");
+  EXPECT_NE(disk.FindNextEntry(e), 0);
+  EXPECT_NE(disk.FindNextEntry(e), 0);  // and stays ended
+}
+
+TEST(HostDiskTest, CountingTheRestGivesWhatTheSearchWouldHaveGiven) {
+  TempTree t;
+  t.dir("c/d");
+  for (int i = 0; i < 50; ++i) t.file("c/d/file" + std::to_string(i) + ".txt");
+  t.file("c/d/.hidden").fifo("c/d/fifo");
+  for (uint8_t attributes : {0x3F, 0x00}) {
+    HostDisk disk({t.path("c")}, t.path("c/d"));
+    SearchEntry e;
+    int seen = 0;
+    for (int rc = disk.FindFirstEntry("*.*", attributes, e); rc == 0; rc = disk.FindNextEntry(e))
+      if (++seen == 10) break;
+    const int rest = disk.CountRemainingEntries();
+    EXPECT_EQ(seen + rest, attributes == 0x3F ? 54 : 50) << int(attributes);
+    EXPECT_NE(disk.FindNextEntry(e), 0);
+  }
+}
+
+TEST(HostDiskTest, ChangeDirectoryFollowsShortNamesRootsAndParents) {
+  TempTree t;
+  t.dir("c/Program Files/My Tools").dir("c/games").dir("d/Музыка");
+  t.file("c/games/not-a-dir.txt");
+  char cwdBefore[4096];
+  ASSERT_TRUE(getcwd(cwdBefore, sizeof cwdBefore));
+  HostDisk disk({t.path("c"), t.path("d")}, t.path("c"));
+  struct Step {
+    std::string path;  // UTF-8
+    int rc;
+    int drive;
+    std::string host;
+  } steps[] = {
+      {"PROGRA~1", 0, 3, "c/Program Files"},
+      {"mytool~1", 0, 3, "c/Program Files/My Tools"},
+      {"..", 0, 3, "c/Program Files"},
+      {"..", 0, 3, "c"},
+      {"..", 3, 3, "c"},  // a drive root has no parent
+      {"games\\..\\games", 0, 3, "c/games"},
+      {"not-a-dir.txt", 3, 3, "c/games"},
+      {"NOT-A-~1.TXT", 3, 3, "c/games"},
+      {"nowhere", 3, 3, "c/games"},
+      {"D:\\", 0, 4, "d"},
+      {"МУЗЫКА", 0, 4, "d/Музыка"},
+      {"C:\\", 0, 3, "c"},
+      {"\\PROGRA~1\\MYTOOL~1", 0, 3, "c/Program Files/My Tools"},
+      {"d:\\музыка", 0, 4, "d/Музыка"},
+      {"E:\\", 15, 4, "d/Музыка"},
+      {"A:\\", 15, 4, "d/Музыка"},
+      {"C:", 0, 3, "c/Program Files/My Tools"},  // each drive keeps its own folder
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(disk.ChangeDirectory(Cp866(s.path)), s.rc) << s.path;
+    EXPECT_EQ(disk.CurrentDrive(), s.drive) << s.path;
+    EXPECT_EQ(disk.CurrentHostDirectory(), t.path(s.host)) << s.path;
+  }
+  char cwdAfter[4096];
+  ASSERT_TRUE(getcwd(cwdAfter, sizeof cwdAfter));
+  EXPECT_STREQ(cwdBefore, cwdAfter) << "the process never changes its own directory";
+}
+
+TEST(HostDiskTest, AFolderTheUserMayNotEnterIsRefused) {
+  TempTree t;
+  t.dir("c/closed", 0700).file("c/closed/x.txt", "x");
+  const std::string root = t.path("c");
+  EXPECT_TRUE(AsUnprivilegedUser([&] {
+    HostDisk disk({root}, root);
+    return disk.ChangeDirectory("CLOSED") == HostDisk::kAccessDenied &&
+           disk.CurrentHostDirectory() == root && disk.OpenTextFile("closed\\x.txt") != 0;
+  }));
+}
+
+TEST(HostDiskTest, ShortNamesStayWhatTheLastSearchGaveEvenWhenTheFolderChanges) {
+  TempTree t;
+  t.dir("c").file("c/Long Name One.txt", "one\r\n").file("c/Long Name Two.txt", "two\r\n");
+  HostDisk disk({t.path("c")}, t.path("c"));
+  auto first = Search(disk);
+  ASSERT_TRUE(first.count("LONGNA~1.TXT") && first.count("LONGNA~2.TXT"));
+  ASSERT_EQ(disk.OpenTextFile("longna~1.txt"), 0);
+  const std::string one = ReadAll(disk);
+  // A new file that fits 8.3 exactly would take LONGNA~1.TXT in a new listing...
+  t.file("c/longna~1.txt", "new\r\n");
+  ASSERT_EQ(disk.OpenTextFile("longna~1.txt"), 0);
+  EXPECT_EQ(ReadAll(disk), one) << "...but the names already shown keep their meaning";
+  Search(disk);
+  ASSERT_EQ(disk.OpenTextFile("longna~1.txt"), 0);
+  EXPECT_EQ(ReadAll(disk), "new\r\n");
+}
+
+TEST(HostDiskTest, TextReadsAsDosText) {
+  TempTree t;
+  t.dir("c");
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string read;
+  } cases[] = {
+      {"Unix line ends", "Am\nC\n", "Am\r\nC\r\n"},
+      {"DOS line ends", "Am\r\nC\r\n", "Am\r\nC\r\n"},
+      {"UTF-8 Russian", "Ля минор\n", Cp866("Ля минор") + "\r\n"},
+      {"CP866 bytes", "\x8B\xEF\r\n", "\x8B\xEF\r\n"},
+      {"stops before 0x1A",
+       "ab\x1A"
+       "cd",
+       "ab"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(i++) + ".txt";
+    t.file("c/" + name, c.content);
+    HostDisk disk({t.path("c")}, t.path("c"));
+    ASSERT_EQ(disk.OpenTextFile(name), 0) << c.what;
+    EXPECT_EQ(ReadAll(disk), c.read) << c.what;
+    disk.CloseTextFile();
+    EXPECT_TRUE(disk.TextFileEnded());
+  }
+}
+
+TEST(HostDiskTest, ReadTextLineKeepsTheStartOfALineAndSkipsTheRest) {
+  TempTree t;
+  t.dir("c").file("c/lines.txt", std::string(300, 'x') + "\nshort\r\n\r\nlast");
+  HostDisk disk({t.path("c")}, t.path("c"));
+  ASSERT_EQ(disk.OpenTextFile("LINES.TXT"), 0);
+  EXPECT_EQ(disk.ReadTextLine(255), std::string(255, 'x'));
+  EXPECT_EQ(disk.ReadTextLine(255), "short");
+  EXPECT_EQ(disk.ReadTextLine(255), "");
+  EXPECT_FALSE(disk.TextFileEnded());
+  EXPECT_EQ(disk.ReadTextLine(2), "la");
+  EXPECT_TRUE(disk.TextFileEnded());
+  EXPECT_EQ(disk.ReadTextChar(), 0x1A);
+}
+
+TEST(HostDiskTest, OnlyRegularFilesOpenAndNothingBlocks) {
+  TempTree t;
+  t.dir("c/sub").file("c/ok.txt", "ok\r\n").fifo("c/pipe").socket("c/sock").device("c/null");
+  t.link("nowhere", "c/dangling").file("c/gone.txt", "x");
+  HostDisk disk({t.path("c")}, t.path("c"));
+  Search(disk);
+  t.remove("c/gone.txt");  // vanishes between the listing and the open
+  // A FIFO without a writer would block a plain open for reading; this returns at once.
+  for (const char* name :
+       {"pipe", "sock", "null", "dangling", "sub", "gone.txt", "nofile.txt", ".", ".."}) {
+    EXPECT_NE(disk.OpenTextFile(name), 0) << name;
+    EXPECT_TRUE(disk.TextFileEnded()) << name;
+  }
+  EXPECT_EQ(disk.OpenTextFile("ok.txt"), 0);
+}
+
+TEST(HostDiskTest, AFileTheUserMayNotReadDoesNotOpen) {
+  TempTree t;
+  t.dir("c").file("c/secret.txt", "s\r\n", 0600);
+  const std::string root = t.path("c");
+  EXPECT_TRUE(AsUnprivilegedUser([&] {
+    HostDisk disk({root}, root);
+    return disk.OpenTextFile("secret.txt") == HostDisk::kAccessDenied && disk.TextFileEnded();
+  }));
+}
+
+}  // namespace
+}  // namespace tks
