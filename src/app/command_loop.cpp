@@ -7,6 +7,7 @@
 #include "app/start_up.h"
 #include "chords/board.h"
 #include "chords/note_header.h"
+#include "files/text_viewer.h"
 #include "neck/neck_view.h"
 #include "saver/saver.h"
 #include "saver/saver_messages.h"
@@ -85,6 +86,11 @@ void NextMarkerStyle(Program& p) {
   SetStatus(p, MarkerStyle(p.state.MarkerStyle));
 }
 
+void OpenFileViewer(Program& p) {
+  p.state.ViewerOpen = 1;
+  BrowseAndView(p);
+}
+
 // clang-format off
 constexpr ExtendedKeyAction kExtendedKeys[] = {
     {0x48, KindUp,          PassEnd::Tail},  // Up
@@ -104,6 +110,7 @@ constexpr ExtendedKeyAction kExtendedKeys[] = {
     {0x41, NextMarkerStyle, PassEnd::Tail},  // F7
     {0x42, ShowChordNames,  PassEnd::Tail},  // F8
     {0x43, ShowNeckView,    PassEnd::Own},   // F9
+    {0x44, OpenFileViewer,  PassEnd::Own},   // F10
 };
 // clang-format on
 

@@ -78,7 +78,12 @@ int ListDirectory(int drives, EntrySearch& search, EntryList& list) {
       d.Name = LowerStr(d.Name);
     }
     d.Info = PadLeft(d.Info, kInfoMax);
-    if (IsDroppedAttribute(e.attr) || e.name == ".") --count;
+    if (IsDroppedAttribute(e.attr) || e.name == ".") {
+      // Emptied, not only uncounted: the window shows the rows below the last entry, and a
+      // dropped entry that no later one overwrites would stand there as a ghost.
+      d = DirEntry{};
+      --count;
+    }
   }
   list.Count = static_cast<int16_t>(count > kMaxEntries ? kMaxEntries : count);
   return count;

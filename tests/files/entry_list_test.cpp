@@ -90,9 +90,11 @@ TEST(EntryListTest, HiddenAndSystemKindsAreLeftOutOthersStay) {
   for (uint8_t a : dropped) entries.push_back(File(Numbered("DROP", a), 5, a));
   for (uint8_t a : kept) entries.push_back(File(Numbered("KEEP", a), 5, a));
   entries.push_back(Dir("."));
+  entries.push_back(File("LASTDROP", 5, 0x02));
   ScriptedSearch search(entries);
   EntryList list;
   EXPECT_EQ(ListDirectory(0, search, list), static_cast<int>(std::size(kept)));
+  EXPECT_TRUE(list[list.Count + 1].Name.empty()) << "a dropped last entry leaves no ghost";
   for (int i = 1; i <= list.Count; ++i) {
     EXPECT_EQ(list[i].Name.substr(0, 4), "keep") << "lower case, as files are";
     EXPECT_EQ(list[i].Info, "        5") << "not exactly 0x10: a file, size shown";

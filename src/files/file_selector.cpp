@@ -1,0 +1,279 @@
+#include "files/file_selector.h"
+
+#include <algorithm>
+
+#include "app/clock.h"
+#include "app/command_loop.h"
+#include "app/program.h"
+#include "console/cp866.h"
+#include "files/entry_list.h"
+
+namespace tks {
+
+namespace {
+
+constexpr int kWindowRows = 16;
+
+// Where the selector stands: the list, the first entry shown and the highlighted row.
+struct Selector {
+  EntryList list;
+  int found = 0;
+  int topEntry = 1;
+  int cursorRow = 1;
+  int Highlighted() const { return topEntry + cursorRow - 1; }
+};
+
+// The number the Info column holds: 0 for a folder or drive, and for an empty Info.
+uint32_t EntrySize(const DirEntry& e) {
+  if (e.Info == kSubDirMarker) return 0;
+  uint32_t size = 0;
+  for (char c : e.Info)
+    if (c >= '0' && c <= '9') size = size * 10 + static_cast<uint32_t>(c - '0');
+  return size;
+}
+
+void DrawFrame(Program& p) {
+  static const std::string kTop = Cp866("╔════════════════════════╗");
+  static const std::string kBottom = Cp866("╚════════════════════════╝");
+  static const std::string kSide = Cp866("║");
+  static const std::string kPrompt = Cp866("Выберите файл и нажмите Enter.");
+  static const std::string kLegend =
+      Cp866(" Keys: Up Down PgUp PgDown Home End; Максимальное количество файлов 80!");
+  Console& c = p.con;
+  ClearBox(p, 1, 31, 1, 21, 0x07);
+  c.TextAttribute(0x0F);
+  c.MoveCursor(3, 2);
+  c.WriteText(kTop);
+  c.NewLine();
+  for (int row = 3; row <= 18; ++row) {
+    c.MoveCursor(3, row);
+    c.WriteText(kSide);
+    c.MoveCursor(28, row);
+    c.WriteText(kSide);
+  }
+  c.MoveCursor(3, 19);
+  c.WriteText(kBottom);
+  c.MoveCursor(1, 20);
+  c.WriteText(kPrompt);
+  c.TextAttribute(0x70);
+  c.MoveCursor(1, 25);
+  c.WriteText(kLegend);
+}
+
+// Puts the highlight on the first entry after the drives; with so many drives that this entry
+// lies below the window, the window scrolls to it (never past the last entry).
+void HighlightFirstEntry(Program& p, Selector& s) {
+  const int target = p.state.DriveCount + 1;
+  if (target <= kWindowRows) {
+    s.topEntry = 1;
+    s.cursorRow = target;
+    return;
+  }
+  const int position = std::max(1, std::min<int>(target, s.list.Count));
+  s.topEntry = std::max(1, position - (kWindowRows - 1));
+  s.cursorRow = position - s.topEntry + 1;
+}
+
+void ListEntries(Program& p, Selector& s) {
+  static const std::string kTooMany = Cp866("Больше 80 файлов [");
+  Console& c = p.con;
+  ClearBox(p, 4, 27, 3, 18, 0x1B);
+  s.found = ListDirectory(p, s.list);
+  if (s.found > kMaxEntries) {
+    c.TextAttribute(0x03);
+    c.MoveCursor(5, 21);
+    c.WriteText(kTooMany);
+    c.WriteText(s.found);
+    c.WriteText(std::string_view("]"));
+  } else {
+    ClearBox(p, 1, 31, 21, 21, 0x07);
+  }
+  OrderEntries(p, s.list);
+  HighlightFirstEntry(p, s);
+}
+
+void DrawWindow(Program& p, const Selector& s) {
+  Console& c = p.con;
+  c.TextAttribute(0x1B);
+  c.WaitForRetrace();
+  for (int r = 1; r <= kWindowRows; ++r) {
+    const DirEntry& e = s.list[s.topEntry + r - 1];
+    const uint32_t size = EntrySize(e);
+    const bool marked = size > kMaxViewerFileSize || (size == 0 && e.Info != kSubDirMarker);
+    uint8_t a = r == s.cursorRow ? (marked ? 0x34 : 0x31) : (marked ? 0x1C : 0x1B);
+    if (e.Name.empty()) a = 0x1B;
+    c.TextAttribute(a);
+    c.MoveCursor(4, r + 2);
+    c.WriteText(EntryRowText(e));
+  }
+  MarkActivity(p);
+}
+
+// A refusal at row 1 that stays until a key is waiting (only waiting: the key is then read as
+// a selector key), and is then blanked over `blanks` columns.
+void ShowRefusal(Program& p, int column, std::string_view text, int blanks) {
+  Console& c = p.con;
+  c.TextAttribute(0x8D);
+  c.MoveCursor(column, 1);
+  c.WriteText(text);
+  while (!c.KeyWaiting()) {
+  }
+  c.MoveCursor(column, 1);
+  c.WriteText(std::string(static_cast<size_t>(blanks), ' '));
+}
+
+void MoveUp(Selector& s) {
+  if (s.cursorRow > 1)
+    --s.cursorRow;
+  else if (s.topEntry > 1)
+    --s.topEntry;
+}
+
+void MoveDown(Selector& s) {
+  if (s.cursorRow < std::min<int>(s.list.Count, kWindowRows))
+    ++s.cursorRow;
+  else if (s.topEntry + 15 < s.list.Count)
+    ++s.topEntry;
+}
+
+void MoveToEnd(Selector& s) {
+  if (s.list.Count > kWindowRows) {
+    s.topEntry = s.list.Count - 15;
+    s.cursorRow = kWindowRows;
+  } else {
+    s.cursorRow = std::max<int>(s.list.Count, 1);
+  }
+}
+
+void PageUp(Program& p, Selector& s) {
+  if (s.topEntry > 1) {
+    s.topEntry = std::max(1, s.topEntry - kWindowRows);
+    s.cursorRow = kWindowRows;
+  } else {
+    HighlightFirstEntry(p, s);
+  }
+}
+
+void PageDown(Selector& s) {
+  if (s.list.Count - s.topEntry > 32) {
+    s.topEntry += kWindowRows;
+    s.cursorRow = 1;
+  } else {
+    MoveToEnd(s);
+  }
+}
+
+enum class Choice { Listed, Refused, Chosen };
+
+Choice ChooseEntry(Program& p, Selector& s) {
+  static const std::string kNotText = " is not a text file";
+  static const std::string kCannotEnter = "Can't enter directory!";
+  static const std::string kCannotRead = " Can't read this file!";
+  const DirEntry& e = s.list[s.Highlighted()];
+  if (e.Info == kSubDirMarker) {
+    if (p.con.ChangeDirectory(e.Name) != 0) {
+      ShowRefusal(p, 8, kCannotEnter, static_cast<int>(kCannotEnter.size()));
+      return Choice::Refused;
+    }
+    ListEntries(p, s);
+    return Choice::Listed;
+  }
+  const uint32_t size = EntrySize(e);
+  if (size == 0 || size > kMaxViewerFileSize) {
+    ShowRefusal(p, 8, "Check File Size!", 16);
+    return Choice::Refused;
+  }
+  switch (CheckTextFile(p, e.Name)) {
+    case TextTest::Text:
+      return Choice::Chosen;
+    case TextTest::NotText:
+      ShowRefusal(p, 1, e.Name + kNotText, 31);
+      return Choice::Refused;
+    case TextTest::Unreadable:
+      ShowRefusal(p, 8, kCannotRead, static_cast<int>(kCannotRead.size()));
+      return Choice::Refused;
+  }
+  return Choice::Refused;
+}
+
+}  // namespace
+
+void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a) {
+  Console& c = p.con;
+  c.TextAttribute(a);
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      c.MoveCursor(x, y);
+      c.WriteText(' ');
+    }
+  }
+}
+
+TextTest CheckTextFile(Program& p, std::string_view name) {
+  Console& c = p.con;
+  if (c.OpenTextFile(name) != 0) return TextTest::Unreadable;
+  bool found = false;
+  uint8_t previous = 0;
+  for (int n = 0; n < 254 && !c.TextFileEnded(); ++n) {
+    const uint8_t ch = c.ReadTextChar();
+    if (ch == 0x0A && previous == 0x0D) found = true;
+    previous = ch;
+  }
+  c.CloseTextFile();
+  return found ? TextTest::Text : TextTest::NotText;
+}
+
+bool IsTextFile(Program& p, std::string_view name) {
+  return CheckTextFile(p, name) == TextTest::Text;
+}
+
+std::optional<std::string> SelectFile(Program& p) {
+  Selector s;
+  DrawFrame(p);
+  ListEntries(p, s);
+  bool draw = true;
+  for (;;) {
+    if (draw) DrawWindow(p, s);
+    draw = true;
+    WaitForKey(p);
+    // Codes are compared as they come: the 0 ahead of a scan code only redraws, and the scan
+    // code then acts as a key of its own, as does a letter with the same code.
+    switch (p.con.ReadKeyCode()) {
+      case 0x48:  // Up, "H"
+        MoveUp(s);
+        break;
+      case 0x50:  // Down, "P"
+        MoveDown(s);
+        break;
+      case 0x49:  // PgUp, "I"
+        PageUp(p, s);
+        break;
+      case 0x51:  // PgDown, "Q"
+        PageDown(s);
+        break;
+      case 0x47:  // Home, "G"
+        HighlightFirstEntry(p, s);
+        break;
+      case 0x4F:  // End, "O"
+        MoveToEnd(s);
+        break;
+      case 0x0D:  // Enter
+        switch (ChooseEntry(p, s)) {
+          case Choice::Chosen:
+            return s.list[s.Highlighted()].Name;
+          case Choice::Refused:
+            draw = false;
+            break;
+          case Choice::Listed:
+            break;
+        }
+        break;
+      case 0x1B:  // Escape
+        return std::nullopt;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tks
