@@ -115,7 +115,7 @@ void SuspendSelf() {
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, &old);
-  raise(SIGTSTP);
+  kill(0, SIGTSTP);  // the whole job stops, as Ctrl-Z would stop it
   sigprocmask(SIG_SETMASK, &old, nullptr);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);

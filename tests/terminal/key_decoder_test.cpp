@@ -1,0 +1,239 @@
+// The key decoder from raw bytes: every form of every key we know, split across reads at every
+// point, and garbage that must vanish whole.
+
+#include "console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tks {
+namespace {
+
+using Keys = std::vector<Keystroke>;
+
+constexpr Keystroke F(int n) {
+  return {0, static_cast<uint8_t>(0x3A + n)};
+}
+constexpr Keystroke kHome{0, 0x47}, kUp{0, 0x48}, kPgUp{0, 0x49}, kLeft{0, 0x4B}, kRight{0, 0x4D},
+    kEnd{0, 0x4F}, kDown{0, 0x50}, kPgDn{0, 0x51}, kInsert{0, 0x52}, kDelete{0, 0x53};
+constexpr Keystroke kEnter{13, 0x1C}, kEsc{27, 0x01}, kBackspace{8, 0x0E}, kTab{9, 0x0F};
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  Keys keys;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      // xterm and VTE (and tmux, which speaks xterm to programs)
+      {"xterm F1", "\x1bOP", {F(1)}},
+      {"xterm F2", "\x1bOQ", {F(2)}},
+      {"xterm F3", "\x1bOR", {F(3)}},
+      {"xterm F4", "\x1bOS", {F(4)}},
+      {"xterm F5", "\x1b[15~", {F(5)}},
+      {"xterm F6", "\x1b[17~", {F(6)}},
+      {"xterm F7", "\x1b[18~", {F(7)}},
+      {"xterm F8", "\x1b[19~", {F(8)}},
+      {"xterm F9", "\x1b[20~", {F(9)}},
+      {"xterm F10", "\x1b[21~", {F(10)}},
+      {"xterm Up", "\x1b[A", {kUp}},
+      {"xterm Down", "\x1b[B", {kDown}},
+      {"xterm Right", "\x1b[C", {kRight}},
+      {"xterm Left", "\x1b[D", {kLeft}},
+      {"xterm Home", "\x1b[H", {kHome}},
+      {"xterm End", "\x1b[F", {kEnd}},
+      {"application Up", "\x1bOA", {kUp}},
+      {"application Down", "\x1bOB", {kDown}},
+      {"application Right", "\x1bOC", {kRight}},
+      {"application Left", "\x1bOD", {kLeft}},
+      {"VTE Home", "\x1bOH", {kHome}},
+      {"VTE End", "\x1bOF", {kEnd}},
+      {"PgUp", "\x1b[5~", {kPgUp}},
+      {"PgDn", "\x1b[6~", {kPgDn}},
+      {"Insert", "\x1b[2~", {kInsert}},
+      {"Delete", "\x1b[3~", {kDelete}},
+      {"tmux Home", "\x1b[1~", {kHome}},
+      {"tmux End", "\x1b[4~", {kEnd}},
+      {"Ctrl-Up", "\x1b[1;5A", {kUp}},
+      {"Shift-End", "\x1b[1;2F", {kEnd}},
+      {"Shift-F1", "\x1b[1;2P", {F(1)}},
+      {"Ctrl-F3", "\x1b[1;5R", {F(3)}},
+      {"Ctrl-F5", "\x1b[15;5~", {F(5)}},
+      {"Alt-PgDn", "\x1b[6;3~", {kPgDn}},
+      {"old modified F1", "\x1bO2P", {F(1)}},
+      // rxvt
+      {"rxvt F1", "\x1b[11~", {F(1)}},
+      {"rxvt F2", "\x1b[12~", {F(2)}},
+      {"rxvt F3", "\x1b[13~", {F(3)}},
+      {"rxvt F4", "\x1b[14~", {F(4)}},
+      {"rxvt Home", "\x1b[7~", {kHome}},
+      {"rxvt End", "\x1b[8~", {kEnd}},
+      {"rxvt Shift-Up", "\x1b[a", {kUp}},
+      {"rxvt Ctrl-Left", "\x1bOd", {kLeft}},
+      {"rxvt Ctrl-F1", "\x1b[11^", {F(1)}},
+      {"rxvt Shift-Delete", "\x1b[3$", {kDelete}},
+      {"rxvt Ctrl-Shift-PgUp", "\x1b[5@", {kPgUp}},
+      // the Linux console
+      {"linux F1", "\x1b[[A", {F(1)}},
+      {"linux F2", "\x1b[[B", {F(2)}},
+      {"linux F3", "\x1b[[C", {F(3)}},
+      {"linux F4", "\x1b[[D", {F(4)}},
+      {"linux F5", "\x1b[[E", {F(5)}},
+      // the keypad in application mode
+      {"keypad Enter", "\x1bOM", {kEnter}},
+      {"keypad 7", "\x1bOw", {{'7', 0}}},
+      {"keypad minus", "\x1bOm", {{'-', 0}}},
+      // the kitty keyboard protocol
+      {"kitty Escape", "\x1b[27u", {kEsc}},
+      {"kitty Enter", "\x1b[13u", {kEnter}},
+      {"kitty Tab", "\x1b[9u", {kTab}},
+      {"kitty Backspace", "\x1b[127u", {kBackspace}},
+      {"kitty Ctrl-C", "\x1b[99;5u", {{3, 0x2E}}},
+      {"kitty a with release detail", "\x1b[97:65;1u", {{'a', 0}}},
+      {"kitty Cyrillic", "\x1b[1103u", {{0xEF, 0}}},
+      {"kitty Alt-x", "\x1b[120;3u", {}},
+      {"kitty keypad Enter", "\x1b[57414u", {kEnter}},
+      // single bytes
+      {"Enter", "\r", {kEnter}},
+      {"Tab", "\t", {kTab}},
+      {"Backspace DEL", "\x7f", {kBackspace}},
+      {"Backspace BS", "\x08", {kBackspace}},
+      {"Shift-Tab", "\x1b[Z", {{0, 0x0F}}},
+      {"Ctrl-C", "\x03", {{3, 0x2E}}},
+      {"Ctrl-A", "\x01", {{1, 0x1E}}},
+      {"Ctrl-Z", "\x1a", {{26, 0x2C}}},
+      {"printable",
+       "a Z~1=-",
+       {{'a', 0}, {' ', 0}, {'Z', 0}, {'~', 0}, {'1', 0}, {'=', 0}, {'-', 0}}},
+      {"Cyrillic", "аЯёп", {{0xA0, 0}, {0x9F, 0}, {0xF1, 0}, {0xAF, 0}}},
+      {"mixed", "a\x1b[Ab\x1bOPя\r", {{'a', 0}, kUp, {'b', 0}, F(1), {0xEF, 0}, kEnter}},
+      {"Escape twice", "\x1b\x1b", {kEsc, kEsc}},  // the second after the delay
+      {"Alt-Up as Escape and Up", "\x1b\x1b[A", {kEsc, kUp}},
+      // garbage: dropped whole
+      {"Alt-x", "\x1bx", {}},
+      {"F11 not a PC key here", "\x1b[23~", {}},
+      {"unknown tilde", "\x1b[99~", {}},
+      {"bracketed paste mark", "\x1b[200~", {}},
+      {"focus in", "\x1b[I", {}},
+      {"cursor report", "\x1b[12;40R", {}},
+      {"device attributes", "\x1b[?62;22c", {}},
+      {"secondary attributes", "\x1b[>1;10;0c", {}},
+      {"long CSI", "\x1b[1;2;3;4;5;6;7;8;9;10X", {}},
+      {"OSC with BEL", "\x1b]11;rgb:0000/0000/0000\x07", {}},
+      {"OSC with ST", "\x1b]4;1;rgb:aa/00/00\x1b\\", {}},
+      {"DCS", "\x1bP>|xterm(372)\x1b\\", {}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\", {}},
+      {"invalid UTF-8", "\xff\xfe\x80", {}},
+      {"broken UTF-8 then letter", "\xd0q", {{'q', 0}}},
+      {"unmappable character", "€", {}},
+      {"NUL and separators", std::string("\0\x1c\x1d\x1e\x1f", 5), {}},
+      {"garbage between keys", "x\x1b[?1;2cy\x1b]0;t\x07z", {{'x', 0}, {'y', 0}, {'z', 0}}},
+      {"CSI broken by a control", "\x1b[1\rq", {kEnter, {'q', 0}}},
+  };
+  return cases;
+}
+
+// Feeds `parts` at time 0 and lets the Escape delay pass.
+Keys Decode(const std::vector<std::string>& parts, KeyDecoder& d) {
+  Keys out;
+  for (const std::string& p : parts) d.Feed(p, 0, out);
+  d.Expire(1000, out);
+  return out;
+}
+
+TEST(KeyDecoder, DecodesEveryForm) {
+  for (const Case& c : Cases()) {
+    KeyDecoder d;
+    EXPECT_EQ(Decode({c.bytes}, d), c.keys) << c.what;
+  }
+}
+
+TEST(KeyDecoder, SplitAcrossReadsAtEveryPoint) {
+  for (const Case& c : Cases()) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder d;
+      EXPECT_EQ(Decode({c.bytes.substr(0, cut), c.bytes.substr(cut)}, d), c.keys)
+          << c.what << " cut at " << cut;
+    }
+    KeyDecoder d;
+    std::vector<std::string> bytes;
+    for (char ch : c.bytes) bytes.emplace_back(1, ch);
+    EXPECT_EQ(Decode(bytes, d), c.keys) << c.what << " byte by byte";
+  }
+}
+
+TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
+  KeyDecoder d(25);
+  Keys out;
+  d.Feed("\x1b", 1000, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.MsUntilExpiry(1010), 15);
+  d.Expire(1024, out);
+  EXPECT_TRUE(out.empty());
+  d.Expire(1025, out);
+  EXPECT_EQ(out, Keys{kEsc});
+  EXPECT_EQ(d.MsUntilExpiry(1030), -1);
+}
+
+TEST(KeyDecoder, SequenceCompletedWithinTheDelayIsOneKey) {
+  KeyDecoder d(50);
+  Keys out;
+  d.Feed("\x1b", 0, out);
+  d.Feed("[", 30, out);
+  d.Feed("A", 60, out);  // each byte came within the delay of the one before
+  EXPECT_EQ(out, Keys{kUp});
+}
+
+TEST(KeyDecoder, EscapeThenLateLettersAreEscapeAndLetters) {
+  KeyDecoder d(25);
+  Keys out;
+  d.Feed("\x1b", 0, out);
+  d.Feed("[A", 40, out);  // typed after the delay: Escape, then '[' and 'A'
+  EXPECT_EQ(out, (Keys{kEsc, {'[', 0}, {'A', 0}}));
+}
+
+TEST(KeyDecoder, UnfinishedSequenceIsDroppedAtTheDelay) {
+  KeyDecoder d(25);
+  Keys out;
+  d.Feed("\x1b[1;", 0, out);
+  d.Expire(25, out);
+  EXPECT_TRUE(out.empty());
+  d.Feed("A", 30, out);
+  EXPECT_EQ(out, (Keys{{'A', 0}}));
+}
+
+TEST(KeyDecoder, TerminfoKeyStringsWin) {
+  KeyDecoder d;
+  d.AddKeyString("\x1bOw", F(10));   // instead of the keypad's 7
+  d.AddKeyString("\x1b[[[X", F(9));  // a form of no built-in table
+  EXPECT_EQ(Decode({"\x1bOw\x1b[[[X\x1bOx"}, d), (Keys{F(10), F(9), {'8', 0}}));
+}
+
+TEST(KeyDecoder, ReportsProbeReplies) {
+  KeyDecoder d;
+  Keys out;
+  d.Feed("\x1b[?1u", 0, out);
+  auto r = d.TakeReplies();
+  EXPECT_TRUE(r.kittyFlags);
+  EXPECT_FALSE(r.deviceAttributes);
+  d.Feed("\x1b[?62;22c", 0, out);
+  r = d.TakeReplies();
+  EXPECT_FALSE(r.kittyFlags);
+  EXPECT_TRUE(r.deviceAttributes);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(KeyDecoder, EndlessStringIsDroppedNotHoarded) {
+  KeyDecoder d;
+  Keys out;
+  d.Feed("\x1b]" + std::string(10000, 'x'), 0, out);
+  d.Feed("q", 0, out);
+  d.Expire(1000, out);
+  EXPECT_FALSE(out.size() > 1);
+}
+
+}  // namespace
+}  // namespace tks

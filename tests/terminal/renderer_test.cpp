@@ -1,0 +1,268 @@
+// The renderer's bytes read by a real terminal emulator (libvterm): every cell it shows must be
+// the cell memory's glyph in the attribute's colours, for whole screens and after small changes.
+
+#include "console/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "console/cp866.h"
+#include "console/terminal/glyphs.h"
+#include "console/terminal/text_compose.h"
+#include "console/vga_palette.h"
+#include "terminal/vt_screen.h"
+
+namespace tks {
+namespace {
+
+using test::VtScreen;
+
+uint32_t Packed(Rgb8 c) {
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// PC colour order to the ANSI index a terminal holds the colour in.
+int AnsiIndex(int pc) {
+  static constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kPcToAnsi[pc & 7] + (pc & 8);
+}
+
+struct Screen {
+  Display display;
+  Renderer renderer;
+  VtScreen vt;
+  int originColumn = 0, originRow = 0;
+
+  explicit Screen(RenderStyle style, int columns = 80, int rows = 25)
+      : renderer(style), vt(columns, rows) {
+    originColumn = (columns - kColumns) / 2;
+    originRow = (rows - kRows) / 2;
+    renderer.Place(originColumn, originRow, columns);
+    display.cursorVisible = false;
+  }
+  size_t Show(bool blinkVisible = true) {
+    CellGrid grid;
+    ComposeText(display, renderer.Style().tier, blinkVisible, grid);
+    std::string out;
+    renderer.Frame(grid, {display.cursorVisible, display.cursorColumn, display.cursorRow}, out);
+    vt.Feed(out);
+    return out.size();
+  }
+  void Set(int col, int row, uint8_t ch, uint8_t attr) {
+    display.cells[(row * kColumns + col) * 2] = ch;
+    display.cells[(row * kColumns + col) * 2 + 1] = attr;
+  }
+};
+
+// Every cell as the emulator shows it against the cell memory.
+void ExpectShows(const Screen& s, bool blinkVisible = true) {
+  const ColourTier tier = s.renderer.Style().tier;
+  int failures = 0;
+  for (int row = 0; row < kRows && failures < 5; ++row) {
+    for (int col = 0; col < kColumns && failures < 5; ++col) {
+      const uint8_t ch = s.display.cells[(row * kColumns + col) * 2];
+      const uint8_t a = s.display.cells[(row * kColumns + col) * 2 + 1];
+      const bool blinks = s.display.blinkEnabled && (a & 0x80);
+      const int fg = a & 0x0F;
+      const int bg = s.display.blinkEnabled ? (a >> 4) & 7 : a >> 4;
+      const VTermScreenCell cell = s.vt.RawCell(s.originColumn + col, s.originRow + row);
+      char32_t want = kCp866Glyphs[(blinks && !blinkVisible) ? ' ' : ch];
+      if (s.renderer.Style().charset == Charset::Ascii)
+        want = static_cast<unsigned char>(AsciiFallback((blinks && !blinkVisible) ? ' ' : ch));
+      if (tier == ColourTier::Mono && fg == bg) want = U' ';
+      const char32_t got = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      bool ok = got == want;
+      switch (tier) {
+        case ColourTier::TrueColour:
+          ok = ok && s.vt.Rgb(cell.fg) == Packed(kTextColours[fg]) &&
+               s.vt.Rgb(cell.bg) == Packed(kTextColours[bg]);
+          break;
+        case ColourTier::Indexed256:
+          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kNearest256[fg] &&
+               VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kNearest256[bg];
+          break;
+        case ColourTier::Ansi16:
+          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg) &&
+               VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == AnsiIndex(bg);
+          break;
+        case ColourTier::Mono:
+          ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+               cell.attrs.bold == ((fg & 8) != 0) && cell.attrs.reverse == (bg != 0);
+          break;
+      }
+      if (!ok) {
+        ++failures;
+        ADD_FAILURE() << "cell " << col + 1 << "," << row + 1 << " char 0x" << std::hex << int(ch)
+                      << " attr 0x" << int(a) << " shows U+" << uint32_t(got) << " fg "
+                      << s.vt.Rgb(cell.fg) << " bg " << s.vt.Rgb(cell.bg);
+      }
+    }
+  }
+}
+
+void FillRandom(Display& d, std::mt19937& rng) {
+  for (auto& b : d.cells) b = static_cast<uint8_t>(rng());
+}
+
+struct StyleCase {
+  const char* what;
+  RenderStyle style;
+};
+const StyleCase kStyles[] = {
+    {"truecolor", {ColourTier::TrueColour, Charset::Utf8}},
+    {"256 colours", {ColourTier::Indexed256, Charset::Utf8}},
+    {"16 colours", {ColourTier::Ansi16, Charset::Utf8}},
+    {"monochrome", {ColourTier::Mono, Charset::Utf8}},
+    {"ASCII", {ColourTier::TrueColour, Charset::Ascii}},
+};
+
+TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
+  for (const StyleCase& sc : kStyles) {
+    SCOPED_TRACE(sc.what);
+    std::mt19937 rng(7);
+    for (bool blinkEnabled : {true, false}) {
+      Screen s(sc.style);
+      s.display.blinkEnabled = blinkEnabled;
+      FillRandom(s.display, rng);
+      // Every byte at least once, in every attribute's row.
+      for (int i = 0; i < 256; ++i) s.Set(i % 80, i / 80, static_cast<uint8_t>(i), 0x1F);
+      s.Show();
+      ExpectShows(s);
+    }
+  }
+}
+
+TEST(Renderer, SmallChangesKeepTheScreenRight) {
+  for (const StyleCase& sc : kStyles) {
+    SCOPED_TRACE(sc.what);
+    std::mt19937 rng(11);
+    Screen s(sc.style);
+    FillRandom(s.display, rng);
+    s.Show();
+    for (int round = 0; round < 200; ++round) {
+      const int changes = 1 + static_cast<int>(rng() % 6);
+      for (int k = 0; k < changes; ++k) {
+        const int col = static_cast<int>(rng() % 80), row = static_cast<int>(rng() % 25);
+        // Often a neighbour of the last change, so gaps get bridged.
+        s.Set(col, row, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+        if (col + 3 < 80 && rng() % 2) s.Set(col + 3, row, static_cast<uint8_t>(rng()), 0x07);
+      }
+      s.Show();
+      ExpectShows(s);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST(Renderer, NothingChangedSendsNothing) {
+  Screen s({});
+  std::mt19937 rng(3);
+  FillRandom(s.display, rng);
+  s.Show();
+  EXPECT_EQ(s.Show(), 0u);
+}
+
+TEST(Renderer, FramesOfManyRunsAreSynchronized) {
+  Renderer r;
+  Display d;
+  CellGrid grid;
+  ComposeText(d, ColourTier::TrueColour, true, grid);
+  std::string first;
+  r.Frame(grid, {}, first);
+  EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(first.substr(first.size() - 8), "\x1b[?2026l");
+
+  d.cells[0] = 'A';
+  d.cells[2000] = 'B';
+  ComposeText(d, ColourTier::TrueColour, true, grid);
+  std::string two;
+  r.Frame(grid, {}, two);
+  EXPECT_EQ(two.rfind("\x1b[?2026h", 0), 0u);
+
+  d.cells[2002] = 'C';
+  ComposeText(d, ColourTier::TrueColour, true, grid);
+  std::string one;
+  r.Frame(grid, {}, one);
+  EXPECT_EQ(one.find("\x1b[?2026"), std::string::npos) << "one run needs no marks";
+}
+
+TEST(Renderer, BlinkingCellsBlankInTheHiddenPhaseOnly) {
+  Screen s({});
+  for (int col = 0; col < 80; ++col) s.Set(col, 5, 'x', col % 2 ? 0x8E : 0x0E);
+  s.Show(true);
+  ExpectShows(s, true);
+  const size_t hide = s.Show(false);
+  ExpectShows(s, false);
+  EXPECT_EQ(s.vt.Glyph(1, 5), U' ');
+  EXPECT_EQ(s.vt.Glyph(0, 5), U'x');
+  const size_t back = s.Show(true);
+  ExpectShows(s, true);
+  EXPECT_GT(hide, 0u);
+  EXPECT_LT(hide + back, 2 * 80 * 4u) << "only the blinking cells are sent";
+}
+
+TEST(Renderer, WithoutBlinkBit7BrightensTheBackground) {
+  Screen s({});
+  s.display.blinkEnabled = false;
+  s.Set(0, 0, 'Q', 0xC1);
+  s.Show(false);
+  ExpectShows(s, false);
+  EXPECT_EQ(s.vt.Glyph(0, 0), U'Q');
+}
+
+TEST(Renderer, CanvasIsCentredInALargerTerminal) {
+  Screen s({}, 100, 31);
+  std::mt19937 rng(5);
+  FillRandom(s.display, rng);
+  s.Show();
+  ExpectShows(s);
+  EXPECT_EQ(s.originColumn, 10);
+  EXPECT_EQ(s.originRow, 3);
+  EXPECT_EQ(s.vt.Glyph(5, 1), U' ') << "outside the canvas stays clear";
+}
+
+TEST(Renderer, CursorFollowsTheDisplay) {
+  Screen s({});
+  s.display.cursorVisible = true;
+  s.display.cursorColumn = 17;
+  s.display.cursorRow = 9;
+  s.Set(40, 20, 'z', 0x07);
+  s.Show();
+  EXPECT_EQ(s.vt.Cursor().col, 16);
+  EXPECT_EQ(s.vt.Cursor().row, 8);
+  s.Set(41, 20, 'y', 0x07);
+  s.Show();
+  EXPECT_EQ(s.vt.Cursor().col, 16) << "the cursor goes back after drawing";
+  EXPECT_EQ(s.vt.Cursor().row, 8);
+}
+
+TEST(Renderer, InvalidateRepaintsEverything) {
+  Screen s({});
+  std::mt19937 rng(9);
+  FillRandom(s.display, rng);
+  s.Show();
+  s.vt.Feed("\x1b[2J\x1b[H garbage from elsewhere");
+  s.renderer.Invalidate();
+  s.Show();
+  ExpectShows(s);
+}
+
+TEST(Glyphs, NoTableEntrySendsAControlCode) {
+  for (Charset cs : {Charset::Utf8, Charset::Ibm866, Charset::Ascii}) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string_view g = GlyphBytes(cs, static_cast<uint8_t>(b));
+      ASSERT_FALSE(g.empty());
+      for (unsigned char c : g) EXPECT_FALSE(c < 0x20 || c == 0x7F) << int(cs) << " byte " << b;
+      if (cs == Charset::Ascii) {
+        EXPECT_TRUE(g.size() == 1 && g[0] < 0x7F);
+      }
+      if (cs == Charset::Ibm866 && b >= 0x20 && b != 0x7F) {
+        EXPECT_EQ(g, std::string(1, char(b)));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tks
