@@ -36,9 +36,9 @@ void HandleScriptedKeys(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["keys"] = kKeys;
-  state.counters["us_per_key"] = benchmark::Counter(
-      static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["us_per_key"] =
+      benchmark::Counter(static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(HandleScriptedKeys)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
