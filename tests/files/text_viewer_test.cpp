@@ -1,0 +1,273 @@
+// The text viewer behind F10, on real files, key by key.
+
+#include "files/text_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "chords/catalogue.h"
+#include "files/files_fixture.h"
+
+namespace tks {
+namespace {
+
+using testing::FilesScreen;
+using testing::NumberedLines;
+
+struct Viewer : FilesScreen {
+  // Writes the file into C:\WORK, starts the program and opens the file through F10.
+  Session& Open(const std::string& name, const std::string& content, size_t heapBytes = 0) {
+    t.file("c/work/" + name, content);
+    Start({}, {}, heapBytes);
+    s().press("F10");
+    Highlight(LowerName(name));
+    s().press("Enter");
+    EXPECT_TRUE(ViewerOpen());
+    return s();
+  }
+  static std::string LowerName(const std::string& file) {
+    std::string n = file.substr(0, file.find('.'));
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+  }
+  // "a..b" after "Lines: " at column 63 of the status row.
+  std::string Range() {
+    std::string r = s().text(70, 15, 11);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+  }
+  std::string TextRow(int row) {
+    std::string r = s().text(1, row, 80);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+  }
+  std::string ViewerChordName() { return s().text(68, 16, 12); }
+  static std::string Name12(std::string_view root, int kind) {
+    std::string n = std::string(root) + Utf8FromCp866(ChordSuffix(kind));
+    n.resize(12, ' ');
+    return n;
+  }
+};
+
+TEST_F(Viewer, LayoutAndTheStatusRowOfA120LineReadme) {
+  Open("readme.txt", NumberedLines(120));
+  EXPECT_EQ(s().text(1, 1, 38), "Ladogrif-Tablaturoskope V3.6 07.01.97 ");
+  EXPECT_NE(s().text(39, 1, 37), std::string(37, ' ')) << "the credit text follows";
+  EXPECT_EQ(s().attr(1, 1), 0x70);
+  EXPECT_EQ(s().attr(80, 1), 0x70);
+  const std::string status = " File: README.TXT, 120 Lines,  " +
+                             std::to_string(s().console().FreeMemory()) + " Bytes free.";
+  EXPECT_EQ(s().text(1, 15, static_cast<int>(status.size())), status);
+  EXPECT_EQ(s().text(63, 15, 12), "Lines: 1..13");
+  EXPECT_EQ(s().attr(1, 15), 0x70);
+  EXPECT_EQ(s().attr(80, 15), 0x70);
+  EXPECT_EQ(s().text(1, 25, 71),
+            "   Keys: 0..9 - = Left Right;   Viewer: Up Down PgUp PgDown Home End   ");
+  EXPECT_EQ(s().attr(1, 25), 0x70);
+  for (int row = 2; row <= 14; ++row) {
+    EXPECT_EQ(TextRow(row), "line " + std::to_string(row - 1));
+    EXPECT_EQ(s().attr(1, row), 0x1F);
+    EXPECT_EQ(s().attr(80, row), 0x1F);
+  }
+  EXPECT_EQ(ViewerChordName(), Name12("A", 1));
+  EXPECT_EQ(s().text(1, 17, 1), "1");  // string numbers of the board row
+  EXPECT_EQ(s().text(1, 22, 1), "6");
+}
+
+TEST_F(Viewer, FiveLinesDoNotScroll) {
+  Open("five.txt", NumberedLines(5));
+  for (int row = 2; row <= 6; ++row) EXPECT_EQ(TextRow(row), "line " + std::to_string(row - 1));
+  for (int row = 7; row <= 14; ++row) {
+    EXPECT_EQ(TextRow(row), "");
+    EXPECT_EQ(s().attr(40, row), 0x1F);
+  }
+  EXPECT_EQ(Range(), "1..5");
+  for (const char* key : {"PgDn", "End", "Down"}) {
+    s().press(key);
+    EXPECT_EQ(Range(), "1..5") << key;
+    EXPECT_EQ(TextRow(2), "line 1") << key;
+  }
+}
+
+TEST_F(Viewer, FourteenLinesScrollByOne) {
+  Open("f14.txt", NumberedLines(14));
+  s().press("End");
+  EXPECT_EQ(Range(), "2..14");
+  EXPECT_EQ(TextRow(14), "line 14");
+  s().press("Up");
+  EXPECT_EQ(Range(), "1..13");
+  s().press("PgDn");
+  EXPECT_EQ(Range(), "2..14");
+  s().type("H");  // the capital H has Up's code
+  EXPECT_EQ(Range(), "1..13");
+  s().type("P");
+  EXPECT_EQ(Range(), "2..14");
+  s().press("Home");
+  EXPECT_EQ(Range(), "1..13");
+  s().press("PgUp");
+  EXPECT_EQ(Range(), "1..13");
+}
+
+TEST_F(Viewer, ThirtyFiveHundredLinesAreTheLimit) {
+  Open("f3500.txt", NumberedLines(3500));
+  EXPECT_EQ(s().text(1, 15, 31), " File: F3500.TXT, 3500 Lines,  ");
+  s().press("End");
+  EXPECT_EQ(Range(), "3488..3500");
+  EXPECT_EQ(TextRow(14), "line 3500");
+  s().press("Esc");
+
+  Open("f3501.txt", NumberedLines(3501));
+  EXPECT_EQ(s().text(1, 15, 41), " File: F3501.TXT, Only First 3500 Lines, ");
+  s().press("End");
+  EXPECT_EQ(Range(), "3488..3500");
+  EXPECT_EQ(TextRow(14), "line 3500");
+  for (int i = 0; i < 5; ++i) s().press("PgDn");
+  EXPECT_EQ(Range(), "3488..3500");
+}
+
+TEST_F(Viewer, LongLinesAreCutAtEightyColumns) {
+  const std::string l100 = std::string(79, 'a') + "Z" + std::string(20, 'b');
+  const std::string l300 = std::string(80, 'c') + std::string(220, 'd');
+  Open("long.txt", l100 + "\r\n" + l300 + "\r\nnext\r\n");
+  EXPECT_EQ(s().text(1, 2, 80), l100.substr(0, 80));
+  EXPECT_EQ(s().text(1, 3, 80), std::string(80, 'c'));
+  EXPECT_EQ(TextRow(4), "next");
+  EXPECT_EQ(Range(), "1..3");
+}
+
+TEST_F(Viewer, AFileOfOnlyCrLfIsOneEmptyLine) {
+  Open("crlf.txt", "\r\n");
+  EXPECT_EQ(s().text(1, 15, 26), " File: CRLF.TXT, 1 Lines, ");
+  EXPECT_EQ(Range(), "1..1");
+  EXPECT_EQ(TextRow(2), "");
+}
+
+TEST_F(Viewer, UnixAndUtf8TextReadsAsCp866) {
+  Open("ru.txt", "Ля минор: Am\nДо мажор: C\n");
+  EXPECT_EQ(TextRow(2), "Ля минор: Am");
+  EXPECT_EQ(TextRow(3), "До мажор: C");
+  EXPECT_EQ(Range(), "1..2");
+}
+
+TEST_F(Viewer, ControlCharactersOfTheTextShowAsGlyphs) {
+  Open("ctl.txt", "a\x1B[2Jb\tc\x01\r\n");
+  EXPECT_EQ(TextRow(2), "a←[2Jb○c☺");
+}
+
+TEST_F(Viewer, RootKeysAndF3) {
+  Open("song.txt", NumberedLines(3));
+  s().type("5");
+  EXPECT_EQ(ViewerChordName(), Name12("F", 1));
+  EXPECT_EQ(s().attr(1, 23), 0x0A);
+  s().press("F3");  // its scan code is the code of "="
+  EXPECT_EQ(ViewerChordName(), Name12("Hb/A#", 1));
+  EXPECT_EQ(Range(), "1..3") << "root keys leave the text alone";
+}
+
+TEST_F(Viewer, KindsRunFromOneToSeventeenAndCloseIntoFifteen) {
+  Open("song.txt", NumberedLines(3));
+  s().press("Left");
+  EXPECT_EQ(ViewerChordName(), Name12("A", 1));
+  for (int i = 0; i < 16; ++i) s().press("Right");
+  EXPECT_EQ(ViewerChordName(), Name12("A", 17));
+  const auto before = s().console().Cells();
+  s().press("Right");
+  EXPECT_EQ(s().console().Cells(), before) << "Right at kind 17 changes nothing";
+  s().press("Esc");
+  EXPECT_FALSE(ViewerOpen());
+  EXPECT_EQ(s().text(35, 1, 12), Name12("A", 15));
+  EXPECT_EQ(s().text(35, 8, 12), Name12("A", 16));
+  EXPECT_EQ(s().text(35, 15, 12), Name12("A", 17));
+}
+
+TEST_F(Viewer, ColourOneBecomesElevenAndStays) {
+  t.file("c/work/song.txt", "Am\r\n");
+  Start();
+  s().press("F5").press("F5");  // 11, 12, 1
+  EXPECT_EQ(s().text(65, 1, 7), "Color 1");
+  s().press("F10").press("Esc");  // nothing chosen: the colour stays 1
+  s().press("F5");
+  EXPECT_EQ(s().text(65, 1, 8), "Color 2 ");
+  s().press("F6").press("F10");
+  Highlight("song");
+  s().press("Enter").press("Esc");
+  s().press("F5");
+  EXPECT_EQ(s().text(65, 1, 8), "Color 12");
+}
+
+TEST_F(Viewer, HelpAndChordNamesComeBackToTheViewer) {
+  Open("song.txt", NumberedLines(20));
+  s().press("Down");
+  const auto viewer = s().console().Cells();
+  s().press("F1");
+  EXPECT_FALSE(ViewerOpen());
+  s().press("Space");
+  EXPECT_EQ(s().console().Cells(), viewer);
+  s().press("F8");
+  EXPECT_FALSE(ViewerOpen());
+  s().press("Space");
+  EXPECT_TRUE(ViewerOpen());
+  EXPECT_EQ(Range(), "2..14");
+  s().press("Esc");
+  EXPECT_EQ(s().text(35, 1, 12), Name12("A", 1)) << "the main board is back";
+}
+
+TEST_F(Viewer, F4SwitchesTheSaverWithABlip) {
+  Open("song.txt", NumberedLines(3));
+  const size_t tones = s().backend().Tones().size();
+  s().press("F4");
+  const auto& after = s().backend().Tones();
+  ASSERT_EQ(after.size(), tones + 2);
+  EXPECT_EQ(after[tones].hz, 300);
+  EXPECT_EQ(after[tones + 1].hz, 0);
+  EXPECT_EQ(after[tones + 1].atMs - after[tones].atMs, 50u);
+}
+
+TEST_F(Viewer, EveryLineBlockIsGivenBack) {
+  t.file("c/work/song.txt", NumberedLines(3000));
+  Start();
+  const size_t free = s().console().FreeMemory();
+  s().press("F10");
+  Highlight("song");
+  s().press("Enter");
+  EXPECT_EQ(s().console().FreeMemory(), free - 3000 * 16);  // a paragraph per line
+  s().press("Esc");
+  EXPECT_EQ(s().console().FreeMemory(), free);
+  EXPECT_EQ(s().console().LargestFreeBlock(), free);
+}
+
+TEST_F(Viewer, LoadingStopsWhenMemoryRunsShort) {
+  // The two screen slots and about a hundred line blocks of 16 bytes.
+  Open("many.txt", NumberedLines(1000), 8000 + 2000);
+  const std::string status = s().text(1, 15, 62);
+  EXPECT_EQ(status.substr(0, 18), " File: MANY.TXT, 1") << status;
+  EXPECT_NE(status.find(" Lines,  "), std::string::npos) << "shown as the whole file";
+  EXPECT_LE(s().console().LargestFreeBlock(), 255u);
+  s().press("End");
+  const std::string range = Range();
+  EXPECT_EQ(TextRow(14), "line " + range.substr(range.find("..") + 2));
+  s().press("Esc");
+  EXPECT_EQ(s().console().FreeMemory(), 2000u);
+}
+
+TEST_F(Viewer, AFileThatCannotBeOpenedShowsNoLines) {
+  // Only reachable when the file goes away after the selector tested it.
+  t.file("c/work/song.txt", "Am\r\n");
+  SessionOptions o;
+  o.console.driveRoots = {t.path("c")};
+  o.console.startDirectory = t.path("c/work");
+  Session v(
+      [](Console& c) {
+        Program p(c);
+        FillChordCatalogue(p.catalogue);
+        c.AllocateSnapshots();
+        ViewTextFile(p, "gone.txt");
+      },
+      o);
+  EXPECT_EQ(v.text(1, 15, 27), " File: GONE.TXT, 0 Lines,  ");
+  EXPECT_EQ(v.text(63, 15, 11), "Lines: 1..0");
+  EXPECT_EQ(v.text(1, 2, 80), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace tks
