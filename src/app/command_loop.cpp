@@ -93,24 +93,24 @@ void OpenFileViewer(Program& p) {
 
 // clang-format off
 constexpr ExtendedKeyAction kExtendedKeys[] = {
-    {0x48, KindUp,          PassEnd::Tail},  // Up
-    {0x4B, KindUp,          PassEnd::Tail},  // Left
-    {0x49, KindUp,          PassEnd::Tail},  // PgUp
-    {0x50, KindDown,        PassEnd::Tail},  // Down
-    {0x4D, KindDown,        PassEnd::Tail},  // Right
-    {0x51, KindDown,        PassEnd::Tail},  // PgDn
-    {0x47, FirstKind,       PassEnd::Tail},  // Home
-    {0x4F, LastKind,        PassEnd::Tail},  // End
-    {0x3B, ShowHelpScreen,  PassEnd::Tail},  // F1
-    {0x3C, ToggleSound,     PassEnd::Next},  // F2
+    {0x48, KindUp,           PassEnd::Tail},  // Up
+    {0x4B, KindUp,           PassEnd::Tail},  // Left
+    {0x49, KindUp,           PassEnd::Tail},  // PgUp
+    {0x50, KindDown,         PassEnd::Tail},  // Down
+    {0x4D, KindDown,         PassEnd::Tail},  // Right
+    {0x51, KindDown,         PassEnd::Tail},  // PgDn
+    {0x47, FirstKind,        PassEnd::Tail},  // Home
+    {0x4F, LastKind,         PassEnd::Tail},  // End
+    {0x3B, ShowHelpScreen,   PassEnd::Tail},  // F1
+    {0x3C, ToggleSound,      PassEnd::Next},  // F2
     {0x3D, RunGraphicsSaver, PassEnd::Tail},  // F3
-    {0x3E, ToggleSaver,     PassEnd::Next},  // F4
-    {0x3F, NextColour,      PassEnd::Tail},  // F5
-    {0x40, PreviousColour,  PassEnd::Tail},  // F6
-    {0x41, NextMarkerStyle, PassEnd::Tail},  // F7
-    {0x42, ShowChordNames,  PassEnd::Tail},  // F8
-    {0x43, ShowNeckView,    PassEnd::Own},   // F9
-    {0x44, OpenFileViewer,  PassEnd::Own},   // F10
+    {0x3E, ToggleSaver,      PassEnd::Next},  // F4
+    {0x3F, NextColour,       PassEnd::Tail},  // F5
+    {0x40, PreviousColour,   PassEnd::Tail},  // F6
+    {0x41, NextMarkerStyle,  PassEnd::Tail},  // F7
+    {0x42, ShowChordNames,   PassEnd::Tail},  // F8
+    {0x43, ShowNeckView,     PassEnd::Own},  // F9
+    {0x44, OpenFileViewer,   PassEnd::Own},  // F10
 };
 // clang-format on
 

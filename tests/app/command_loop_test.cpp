@@ -314,9 +314,8 @@ TEST_F(CommandPass, ExtendedKeyTableHoldsEachScanCodeOnce) {
     EXPECT_TRUE(seen.insert(k.scan).second) << int(k.scan);
     EXPECT_NE(k.action, nullptr);
   }
-  for (uint8_t scan :
-       {0x48, 0x50, 0x49, 0x51, 0x4B, 0x4D, 0x47, 0x4F, 0x3B, 0x3C, 0x3E, 0x3F, 0x40, 0x41})
-    EXPECT_TRUE(seen.count(scan)) << int(scan);
+  for (int scan = 0x3B; scan <= 0x44; ++scan) EXPECT_TRUE(seen.count(scan)) << scan;  // F1-F10
+  for (int scan : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51}) EXPECT_TRUE(seen.count(scan));
 }
 
 }  // namespace
