@@ -10,7 +10,6 @@
 #include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "saver/saver.h"
-#include "screens/credit_text.h"
 #include "screens/title_block.h"
 
 namespace tks {
@@ -129,11 +128,7 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
     c.WriteText(number);
     c.NewLine();
   }
-  c.TextAttribute(0x03);
-  c.MoveCursor(44, 24);
-  WriteCreditText(p, 1, 37);
-  c.MoveCursor(44, 23);
-  c.WriteText(ProductTitle());
+  DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);
   c.TextAttribute(0x70);
   c.WriteText(t.pictureLegend);

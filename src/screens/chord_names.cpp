@@ -7,7 +7,6 @@
 #include "app/program.h"
 #include "console/cp866.h"
 #include "saver/saver.h"
-#include "screens/credit_text.h"
 #include "screens/title_block.h"
 
 namespace tks {
@@ -105,11 +104,7 @@ void ShowChordNames(Program& p) {
   c.TextAttribute(0x70);
   c.WriteText(t.pressAnyKey);
   c.ClearToLineEnd();  // in this attribute the whole row becomes a light grey bar
-  c.TextAttribute(0x03);
-  c.MoveCursor(44, 24);
-  WriteCreditText(p, 1, 37);
-  c.MoveCursor(44, 23);
-  c.WriteText(ProductTitle());
+  DrawTitleAndCredit(p);
   do {
     ShowClock(p);
     CheckIdle(p);

@@ -6,7 +6,6 @@
 #include "app/clock.h"
 #include "app/program.h"
 #include "console/cp866.h"
-#include "screens/credit_text.h"
 #include "screens/title_block.h"
 
 namespace tks {
@@ -86,11 +85,7 @@ void ShowHelpScreen(Program& p) {
   c.NewLine();
   c.WriteText(t.note4);
   c.NewLine();
-  c.TextAttribute(0x03);
-  c.MoveCursor(44, 24);
-  WriteCreditText(p, 1, 37);
-  c.MoveCursor(44, 23);
-  c.WriteText(ProductTitle());
+  DrawTitleAndCredit(p);
   c.TextAttribute(0x70);
   c.MoveCursor(1, 24);
   c.WriteText(t.pressAnyKey);

@@ -18,6 +18,15 @@ const std::string& DescriptionLine() {
   return kLine;
 }
 
+void DrawTitleAndCredit(Program& p) {
+  Console& c = p.con;
+  c.TextAttribute(0x03);
+  c.MoveCursor(44, 24);
+  WriteCreditText(p, 1, 37);
+  c.MoveCursor(44, 23);
+  c.WriteText(ProductTitle());
+}
+
 void DrawTitleBlock(Program& p) {
   // The clock takes columns 72 to 79 of the legend's row; F3 and F4 are left out of the legend.
   static const std::string kKeyLegend =
@@ -28,11 +37,7 @@ void DrawTitleBlock(Program& p) {
   c.TextAttribute(0x0D);
   c.WriteText(DescriptionLine());
   c.NewLine();
-  c.TextAttribute(0x03);
-  c.MoveCursor(44, 24);
-  WriteCreditText(p, 1, 37);
-  c.MoveCursor(44, 23);
-  c.WriteText(ProductTitle());
+  DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);
   c.TextAttribute(0x70);
   c.WriteText(kKeyLegend);

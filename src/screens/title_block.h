@@ -14,4 +14,8 @@ void DrawTitleBlock(Program& p);
 const std::string& ProductTitle();     // 37 characters, for column 44 of row 23
 const std::string& DescriptionLine();  // 59 characters
 
+// The product title at column 44 of row 23 and credit characters 1 to 37 under it, in 0x03, as
+// every information screen shows them; the attribute stays 0x03.
+void DrawTitleAndCredit(Program& p);
+
 }  // namespace tks
