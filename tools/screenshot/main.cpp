@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,14 @@ int main(int argc, char** argv) {
                  b);
 
   for (const tks::Scene* s : scenes) {
-    const tks::Display display = tks::RunScene(*s, songs);
+    tks::Display display;
+    try {
+      display = tks::RunScene(*s, songs);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "screenshot: scene %.*s: %s\n", static_cast<int>(s->name.size()),
+                   s->name.data(), e.what());
+      return 1;
+    }
     const tks::Picture picture = tks::RenderCells(display, glyphs, cellWidth);
     const std::string path = outDir + "/" + std::string(s->name) + ".png";
     if (!tks::WritePng(path, picture, error)) {
