@@ -90,10 +90,12 @@ for k in 2 3 4 5 6 7 8 9 0 - = 1; do script+="root:$k,"; done
 for k in Down Down Down Down Down Down Up Up Up Up Up Up; do script+="scroll:$k,"; done
 for i in 1 2 3 4 5 6; do script+="F7:F7,"; done
 for i in 1 2 3 4 5; do script+="neck_open:F9,neck_close:Esc,"; done
-script+="-:F10,-:End,-:Enter,"
+"$pty" bytes --prep Enter --keys "$script" -- "$bin" >"$out/bytes.txt" 2>"$out/bytes.err" || true
+script=""
 for i in 1 2 3 4 5 6 7 8 9 10; do script+="viewer_pgdn:PgDn,"; done
-"$pty" bytes --cwd "$data/viewer" --prep Enter --keys "$script" --expect "File:" \
-  -- "$(realpath "$bin")" >"$out/bytes.txt" 2>"$out/bytes.err" || true
+# The viewer opens on the one file of its folder: F10, End (the last entry), Enter.
+"$pty" bytes --cwd "$data/viewer" --prep Enter,F10,End,Enter --expect "File:" --keys "$script" \
+  -- "$(realpath "$bin")" >"$out/bytes-viewer.txt" 2>"$out/bytes-viewer.err" || true
 
 # ---------------------------------------------------------------- 5: peak memory
 echo "== figure 5: peak memory" >&2
@@ -151,9 +153,11 @@ table="$out/table.md"
   echo "| 2 | Key to frame, 1,000 root changes and scrolls: median | $(or_na "$l_med") ms | less, line scrolls: $(or_na "$ll_med") ms | $(ratio "$l_med" "$ll_med") | < 1 ms | $(verdict "$l_med" "<" 1) |"
   echo "|   | ... 99th percentile | $(or_na "$l_p99") ms | less: $(or_na "$ll_p99") ms | $(ratio "$l_p99" "$ll_p99") | | |"
   for k in root scroll F7 neck_open neck_close viewer_pgdn; do
-    b=$(value "$out/bytes.txt" "${k}_bytes"); c=$(value "$out/bytes.txt" "${k}_cells")
+    f="$out/bytes.txt"
+    [ -n "$(value "$f" "${k}_bytes")" ] || f="$out/bytes-viewer.txt"
+    b=$(value "$f" "${k}_bytes"); c=$(value "$f" "${k}_cells"); g=$(value "$f" "${k}_glyph_bytes")
     r=$(ratio "$b" "$c")
-    echo "| 3 | Bytes written per key: $k (median) | $(or_na "$b") B | cells changed: $(or_na "$c") | $r | <= 3 | $(verdict "$r" "<=" 3) |"
+    echo "| 3 | Bytes written per key: $k (median) | $(or_na "$b") B | cells changed: $(or_na "$c") (their glyphs: $(or_na "$g") B, ratio $(ratio "$b" "$g")) | $r | <= 3 | $(verdict "$r" "<=" 3) |"
   done
   echo "| 4 | CPU waiting at the main screen, ${wait_s} s | $(or_na "$c_main") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_main" "$c_top") | < 0.1 % | $(verdict "$c_main" "<" 0.1) |"
   echo "|   | CPU in the saver's light stage, ${wait_s} s ($(or_na "$lights") light changes seen) | $(or_na "$c_light") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_light" "$c_top") | < 0.1 % | $(verdict "$c_light" "<" 0.1) |"

@@ -43,6 +43,7 @@ struct Args {
   std::string keyset = "main";
   std::vector<std::string> prep;
   std::string measured;  // LABEL:K,LABEL:K,...
+  bool dump = false;     // bytes: show each key's output, escaped, on standard error
 };
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -97,6 +98,8 @@ Args Parse(int argc, char** argv) {
       a.expect = value(i);
     else if (opt == "--prep")
       a.prep = Split(value(i), ',');
+    else if (opt == "--dump")
+      a.dump = true;
     else if (opt == "--env")
       a.spawn.env.push_back(value(i));
     else if (opt == "--cwd")
@@ -147,6 +150,15 @@ void Press(PtySession& s, const std::vector<std::string>& keys, int quietMs = 15
     s.Send(perf::KeyBytes(k));
     s.Settle(quietMs, Clock::now() + std::chrono::seconds(5));
   }
+}
+
+// Checks that the keys have led where they should; if not, shows where they led instead.
+bool ShowsExpected(const PtySession& s, const std::string& expect) {
+  if (expect.empty() || s.ScreenContains(expect)) return true;
+  std::fprintf(stderr, "perf_pty: the screen does not show \"%s\" after the keys:\n",
+               expect.c_str());
+  for (int r = 0; r < 25; ++r) std::fprintf(stderr, "  |%s|\n", s.RowText(r).c_str());
+  return false;
 }
 
 int Startup(const Args& a) {
@@ -241,10 +253,11 @@ int Bytes(const Args& a) {
     return 1;
   }
   s.Settle(200, Clock::now() + std::chrono::seconds(5));
-  Press(s, a.prep);
+  Press(s, a.prep, 300);
+  if (!ShowsExpected(s, a.expect)) return 1;
   struct Samples {
     std::string label;
-    std::vector<double> bytes, cells;
+    std::vector<double> bytes, cells, glyphBytes;
   };
   std::vector<Samples> all;
   for (const auto& item : Split(a.measured, ',')) {
@@ -257,21 +270,32 @@ int Bytes(const Args& a) {
     s.Send(perf::KeyBytes(key));
     // Quiet for 120 ms: longer than the lone-Escape delay, far shorter than the clock's second.
     s.Settle(120, Clock::now() + std::chrono::seconds(5));
+    if (a.dump) {
+      std::string shown;
+      for (unsigned char c : s.OutputSince(read0)) {
+        if (c == 0x1b)
+          shown += "\\e";
+        else if (c < 0x20)
+          shown += "^" + std::string(1, static_cast<char>(c + 64));
+        else
+          shown += static_cast<char>(c);
+      }
+      std::fprintf(stderr, "%s %s: %s\n", label.c_str(), key.c_str(), shown.c_str());
+    }
     if (label == "-") continue;
     auto it = std::find_if(all.begin(), all.end(), [&](auto& x) { return x.label == label; });
-    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}});
+    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}, {}});
+    const auto after = s.Screen();
     it->bytes.push_back(static_cast<double>(s.BytesRead() - read0));
-    it->cells.push_back(perf::ChangedCells(before, s.Screen()));
+    it->cells.push_back(perf::ChangedCells(before, after));
+    it->glyphBytes.push_back(perf::ChangedGlyphBytes(before, after));
   }
-  if (!a.expect.empty() && !s.ScreenContains(a.expect)) {
-    std::fprintf(stderr, "perf_pty: the screen does not show \"%s\" at the end\n",
-                 a.expect.c_str());
-    for (int r = 0; r < 25; ++r) std::fprintf(stderr, "  |%s|\n", s.RowText(r).c_str());
-    return 1;
+  for (const auto& x : all) {
+    const char* l = x.label.c_str();
+    std::printf("%s_keys %zu\n%s_bytes %.0f\n%s_cells %.0f\n%s_glyph_bytes %.0f\n", l,
+                x.bytes.size(), l, Percentile(x.bytes, 50), l, Percentile(x.cells, 50), l,
+                Percentile(x.glyphBytes, 50));
   }
-  for (const auto& x : all)
-    std::printf("%s_keys %zu\n%s_bytes %.0f\n%s_cells %.0f\n", x.label.c_str(), x.bytes.size(),
-                x.label.c_str(), Percentile(x.bytes, 50), x.label.c_str(), Percentile(x.cells, 50));
   return 0;
 }
 
@@ -312,12 +336,7 @@ int Rss(const Args& a) {
   }
   s.Settle(200, Clock::now() + std::chrono::seconds(5));
   Press(s, a.prep, 300);
-  if (!a.expect.empty() && !s.ScreenContains(a.expect)) {
-    std::fprintf(stderr, "perf_pty: the screen does not show \"%s\" after the keys\n",
-                 a.expect.c_str());
-    for (int r = 0; r < 25; ++r) std::fprintf(stderr, "  |%s|\n", s.RowText(r).c_str());
-    return 1;
-  }
+  if (!ShowsExpected(s, a.expect)) return 1;
   std::printf("peak_rss_kib %ld\n", s.PeakRssKiB());
   return 0;
 }

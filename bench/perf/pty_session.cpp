@@ -116,7 +116,18 @@ int PtySession::OnTermProp(VTermProp prop, VTermValue* val, void* user) {
   return 1;
 }
 
+std::string PtySession::OutputSince(uint64_t offset) const {
+  if (offset < recentStart_) offset = recentStart_;
+  return recent_.substr(static_cast<size_t>(offset - recentStart_));
+}
+
 void PtySession::Feed(const char* data, size_t n) {
+  recent_.append(data, n);
+  if (recent_.size() > (1u << 20)) {
+    const size_t drop = recent_.size() - (1u << 19);
+    recent_.erase(0, drop);
+    recentStart_ += drop;
+  }
   bytesRead_ += n;
   frameBytes_ += n;
   std::string scan = tail_;
@@ -273,6 +284,16 @@ int ChangedCells(const ShownScreen& before, const ShownScreen& after) {
   int n = 0;
   for (size_t i = 0; i < before.size() && i < after.size(); ++i)
     if (!(before[i] == after[i])) ++n;
+  return n;
+}
+
+int ChangedGlyphBytes(const ShownScreen& before, const ShownScreen& after) {
+  int n = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const uint32_t c = after[i].ch;
+    n += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
   return n;
 }
 

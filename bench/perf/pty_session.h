@@ -62,6 +62,8 @@ class PtySession {
   std::string RowText(int row) const;  // 0-based row, UTF-8, trailing blanks kept
   bool ScreenContains(std::string_view utf8) const;
   uint64_t BytesRead() const { return bytesRead_; }
+  // The output from byte `offset` (a BytesRead() figure) on, while it is still kept.
+  std::string OutputSince(uint64_t offset) const;
   int TitleChanges() const { return titleChanges_; }
   const std::string& Title() const { return title_; }
 
@@ -97,6 +99,8 @@ class PtySession {
   int syncEnds_ = 0;
   std::string tail_;
   size_t frameBytes_ = 0;
+  std::string recent_;  // the latest output, for OutputSince
+  uint64_t recentStart_ = 0;
 };
 
 // The bytes a terminal of the xterm family sends for a key name ("F7", "Down", "3", "Esc").
@@ -104,6 +108,8 @@ std::string KeyBytes(std::string_view name);
 
 // Cells that differ between two screens.
 int ChangedCells(const ShownScreen& before, const ShownScreen& after);
+// The UTF-8 bytes the glyphs of those cells take: what any terminal output must at least carry.
+int ChangedGlyphBytes(const ShownScreen& before, const ShownScreen& after);
 // True when every difference lies in the clock's corner (row 25, columns 72 to 80).
 bool OnlyClockChanged(const ShownScreen& before, const ShownScreen& after);
 
