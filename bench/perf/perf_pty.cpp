@@ -275,9 +275,10 @@ int Bytes(const Args& a) {
       for (unsigned char c : s.OutputSince(read0)) {
         if (c == 0x1b)
           shown += "\\e";
-        else if (c < 0x20)
-          shown += "^" + std::string(1, static_cast<char>(c + 64));
-        else
+        else if (c < 0x20) {
+          shown += '^';
+          shown += static_cast<char>(c + 64);
+        } else
           shown += static_cast<char>(c);
       }
       std::fprintf(stderr, "%s %s: %s\n", label.c_str(), key.c_str(), shown.c_str());
