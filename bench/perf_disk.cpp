@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/program.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "perf/disk_work.h"
@@ -19,10 +20,18 @@ std::string Directory(int entries) {
   return dir;
 }
 
-// Text of the same density as the 500,000-byte, 3,500-line file the viewer is measured on.
+// The 500,000-byte, 3,500-line file the viewer is measured on.
+std::string SongFile() {
+  const std::string path = perf::ScratchFolder() + "/song.txt";
+  perf::MakeTextFile(path, 3500, 500000);
+  return path;
+}
+
+// Lines of 14 characters: 100,000 of them stay under the 2 MiB the console reads of a text
+// file, so the reading is measured over the whole range.
 std::string TextFile(int lines) {
-  const std::string path = perf::ScratchFolder() + "/lines-" + std::to_string(lines) + ".txt";
-  perf::MakeTextFile(path, lines, static_cast<long>(lines) * 500000 / 3500);
+  const std::string path = perf::ScratchFolder() + "/l" + std::to_string(lines) + ".txt";
+  perf::MakeTextFile(path, lines, static_cast<long>(lines) * 16);
   return path;
 }
 
@@ -32,7 +41,8 @@ void BM_ListDirectory(benchmark::State& state) {
   tks::ConsoleOptions options;
   options.startDirectory = Directory(entries);
   tks::Console con(backend, options);
-  for (auto _ : state) benchmark::DoNotOptimize(perf::ListCurrentDirectory(con));
+  tks::Program p(con);
+  for (auto _ : state) benchmark::DoNotOptimize(perf::ListLikeSelector(p));
   state.SetComplexityN(entries);
   state.SetItemsProcessed(state.iterations() * entries);
 }
@@ -53,7 +63,7 @@ void BM_ReadTextLines(benchmark::State& state) {
   options.startDirectory = perf::ScratchFolder();
   tks::Console con(backend, options);
   const std::string name = path.substr(path.rfind('/') + 1);
-  for (auto _ : state) benchmark::DoNotOptimize(perf::LoadTextLines(con, name, 1 << 30));
+  for (auto _ : state) benchmark::DoNotOptimize(perf::ReadEveryLine(con, name));
   state.SetComplexityN(lines);
   state.SetItemsProcessed(state.iterations() * lines);
 }
@@ -63,5 +73,19 @@ BENCHMARK(BM_ReadTextLines)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The viewer's own loading of the 500,000-byte, 3,500-line file, lines released after each.
+void BM_LoadTextFile(benchmark::State& state) {
+  const std::string path = SongFile();
+  tks::HeadlessBackend backend;
+  tks::ConsoleOptions options;
+  options.startDirectory = perf::ScratchFolder();
+  tks::Console con(backend, options);
+  tks::Program p(con);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  for (auto _ : state) benchmark::DoNotOptimize(perf::LoadLikeViewer(p, name));
+  state.SetItemsProcessed(state.iterations() * 3500);
+}
+BENCHMARK(BM_LoadTextFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

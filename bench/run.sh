@@ -55,7 +55,7 @@ for n in 1000 10000 100000; do "$once" make-dir "$data/dir-$n" "$n"; done
 mkdir -p "$data/viewer"
 [ -f "$data/viewer/song.txt" ] || "$once" make-text "$data/viewer/song.txt" 3500 500000
 for n in 1000 10000 100000; do
-  [ -f "$data/lines-$n.txt" ] || "$once" make-text "$data/lines-$n.txt" "$n" $((n * 500000 / 3500))
+  "$once" make-text "$data/l$n.txt" "$n" $((n * 16))
 done
 
 # value FILE NAME: the number a measuring tool printed as "NAME value".
@@ -114,7 +114,7 @@ hf listing "$once list $data/dir-100000" "ls -U $data/dir-100000"
 hf loading "$once load $data/viewer/song.txt" "wc -l $data/viewer/song.txt"
 for n in 1000 10000 100000; do
   hf "listing-$n" "$once list $data/dir-$n" "ls -U $data/dir-$n"
-  hf "loading-$n" "$once read $data/lines-$n.txt" "wc -l $data/lines-$n.txt"
+  hf "loading-$n" "$once read $data/l$n.txt" "wc -l $data/l$n.txt"
 done
 # The same growth in-process, without the cost of starting a process.
 TKS_BENCH_DATA="$data" "$build/bench/bench_perf_disk" --benchmark_out="$out/disk.csv" \

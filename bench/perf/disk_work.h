@@ -4,23 +4,39 @@
 
 #include <string>
 
+#include "app/program.h"
+#include "app/start_up.h"
 #include "console/console.h"
+#include "files/entry_list.h"
+#include "files/text_viewer.h"
 
 namespace perf {
 
-// The selector's listing: the whole directory search of the current directory.
-inline int ListCurrentDirectory(tks::Console& con) {
-  tks::SearchEntry e;
-  int n = 0;
-  for (int r = con.FindFirstEntry("*.*", 0x3F, e); r == 0; r = con.FindNextEntry(e)) ++n;
-  return n;
+// The selector's listing of the current directory: the list filled and ordered. Gives Found.
+inline int ListLikeSelector(tks::Program& p) {
+  if (p.state.DriveCount == 0) p.state.DriveCount = tks::CountDrives(p);
+  tks::EntryList list;
+  const int found = tks::ListDirectory(p, list);
+  tks::OrderEntries(p, list);
+  return found;
 }
 
-// The viewer's loading: the file read line by line, at most `maxLines` of them.
-inline int LoadTextLines(tks::Console& con, const std::string& name, int maxLines) {
+// The viewer's loading of a file (at most 3,500 lines, one heap block each), and the release
+// of its lines. Gives the number of lines loaded.
+inline int LoadLikeViewer(tks::Program& p, const std::string& name) {
+  tks::LineStore store;
+  tks::LoadTextFile(p, store, name);
+  const int lines = store.LineCount;
+  tks::FreeLineStore(p, store);
+  return lines;
+}
+
+// Every line of a file read through the console's text reading, with no stop at 3,500 lines:
+// the cost of the reading itself over any length.
+inline int ReadEveryLine(tks::Console& con, const std::string& name) {
   if (con.OpenTextFile(name) != 0) return -1;
   int n = 0;
-  while (!con.TextFileEnded() && n < maxLines) {
+  while (!con.TextFileEnded()) {
     con.ReadTextLine(255);
     ++n;
   }

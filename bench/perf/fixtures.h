@@ -33,8 +33,11 @@ inline void MakeDirectory(const std::string& dir, int entries) {
 }
 
 // A DOS text file of `lines` lines ending in CR LF and `bytes` bytes in all: the line lengths
-// differ by at most one, each is cut by the viewer to 80 characters.
+// differ by at most one, each is cut by the viewer to 80 characters. A file of that size is
+// taken as already written.
 inline void MakeTextFile(const std::string& path, int lines, long bytes) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == static_cast<uintmax_t>(bytes) && !ec) return;
   std::string text;
   text.reserve(static_cast<size_t>(bytes));
   const long body = bytes - 2L * lines;  // characters without the line ends

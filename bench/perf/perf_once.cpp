@@ -1,7 +1,7 @@
 // One piece of the program's disk work as a whole command, so that it can be timed the same
 // way as the peer command beside it (hyperfine runs both), and the fixtures it is timed on.
 //
-//   perf_once list DIR                  the selector's listing of DIR
+//   perf_once list DIR                  the selector's listing of DIR (the list filled and ordered)
 //   perf_once load FILE                 the viewer's loading of FILE (at most 3500 lines)
 //   perf_once read FILE                 every line of FILE read the viewer's way, with no stop
 //   perf_once make-dir DIR N            a directory of N entries
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "disk_work.h"
@@ -35,10 +36,11 @@ int main(int argc, char** argv) {
       tks::ConsoleOptions options;
       options.startDirectory = cmd == "list" ? target.string() : target.parent_path().string();
       tks::Console con(backend, options);
+      tks::Program p(con);
       const std::string name = target.filename().string();
-      int n = cmd == "list"   ? perf::ListCurrentDirectory(con)
-              : cmd == "load" ? perf::LoadTextLines(con, name, 3500)
-                              : perf::LoadTextLines(con, name, 1 << 30);
+      int n = cmd == "list"   ? perf::ListLikeSelector(p)
+              : cmd == "load" ? perf::LoadLikeViewer(p, name)
+                              : perf::ReadEveryLine(con, name);
       std::printf("%d\n", n);
       return n < 0 ? 1 : 0;
     }
