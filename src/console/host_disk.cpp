@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/dos_names.h"
 #include "console/host_text.h"
@@ -444,17 +445,21 @@ uint8_t HostDisk::ReadTextChar() {
 
 std::string HostDisk::ReadTextLine(int maxChars) {
   std::string line;
-  if (!textOpen_) return line;
+  if (!textOpen_ || textPos_ >= text_.size()) return line;
   const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
-  while (textPos_ < text_.size()) {
-    const char c = text_[textPos_];
-    if (c == '\x1A') break;  // stays, so that the file reads as ended
+  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
+  // file reads as ended. Found with memchr: the viewer reads whole files this way.
+  const char* begin = text_.data() + textPos_;
+  size_t length = text_.size() - textPos_;
+  if (const void* cr = std::memchr(begin, '\r', length))
+    length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+  if (const void* eof = std::memchr(begin, '\x1A', length))
+    length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
+  line.assign(begin, std::min(length, keep));
+  textPos_ += length;
+  if (textPos_ < text_.size() && text_[textPos_] == '\r') {
     ++textPos_;
-    if (c == '\r') {
-      if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
-      break;
-    }
-    if (line.size() < keep) line.push_back(c);
+    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
   }
   return line;
 }

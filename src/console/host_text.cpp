@@ -1,5 +1,7 @@
 #include "console/host_text.h"
 
+#include <cstring>
+
 #include "console/cp866.h"
 
 namespace tks {
@@ -11,6 +13,22 @@ void AppendByte(std::string& out, char c, char& previous) {
   if (c == '\n' && previous != '\r') out.push_back('\r');
   out.push_back(c);
   previous = c;
+}
+
+// The same for a run of bytes, copied a line at a time rather than byte by byte.
+void AppendBytes(std::string& out, std::string_view run, char& previous) {
+  while (!run.empty()) {
+    const void* lf = std::memchr(run.data(), '\n', run.size());
+    const size_t head =
+        lf ? static_cast<size_t>(static_cast<const char*>(lf) - run.data()) : run.size();
+    if (head > 0) {
+      out.append(run.data(), head);
+      previous = run[head - 1];
+    }
+    if (!lf) return;
+    AppendByte(out, '\n', previous);
+    run.remove_prefix(head + 1);
+  }
 }
 
 }  // namespace
@@ -33,7 +51,7 @@ std::string DecodeHostText(std::string_view raw) {
   out.reserve(raw.size() + raw.size() / 32);
   char previous = 0;
   if (!IsUtf8WithNonAscii(raw)) {
-    for (char c : raw) AppendByte(out, c, previous);
+    AppendBytes(out, raw, previous);
     return out;
   }
   size_t pos = 0;
@@ -41,8 +59,10 @@ std::string DecodeHostText(std::string_view raw) {
   while (pos < raw.size()) {
     const auto b = static_cast<unsigned char>(raw[pos]);
     if (b < 0x80) {
-      AppendByte(out, static_cast<char>(b), previous);
-      ++pos;
+      size_t end = pos + 1;
+      while (end < raw.size() && static_cast<unsigned char>(raw[end]) < 0x80) ++end;
+      AppendBytes(out, raw.substr(pos, end - pos), previous);
+      pos = end;
       continue;
     }
     const long cp = DecodeUtf8(raw, pos);
