@@ -1,0 +1,105 @@
+#include "console/terminal/tone_alsa.h"
+
+#include <signal.h>
+
+#include <vector>
+
+#include "console/terminal/tone_generator.h"
+
+#ifdef TKS_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+namespace tks {
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr int kChunkFrames = kSampleRate / 1000;  // 1 ms: the sweep's step
+constexpr unsigned kLatencyUs = 30000;            // how far ahead the thread may fill
+
+#ifdef TKS_HAVE_ALSA
+// alsa-lib reports its errors on standard error, which is the terminal the screen is drawn on.
+// A failure to open is handled by falling back, so its words are not wanted there.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Signals are for the program's thread, where the terminal backend waits for them.
+void BlockAsyncSignals() {
+  sigset_t set;
+  sigfillset(&set);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+}  // namespace
+
+bool AlsaTone::Available() {
+#ifdef TKS_HAVE_ALSA
+  return true;
+#else
+  return false;
+#endif
+}
+
+AlsaTone::~AlsaTone() {
+  quit_.store(true, std::memory_order_release);
+  wake_.fetch_add(1, std::memory_order_release);
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void AlsaTone::Set(int hz) {
+  hz = hz > 0 ? hz : 0;
+  if (hz_.exchange(hz, std::memory_order_acq_rel) == hz) return;
+  if (hz > 0 && !thread_.joinable() && !Failed()) thread_ = std::thread([this] { Run(); });
+  wake_.fetch_add(1, std::memory_order_release);
+  wake_.notify_one();
+}
+
+void AlsaTone::Run() {
+  BlockAsyncSignals();
+#ifdef TKS_HAVE_ALSA
+  snd_lib_error_set_handler(QuietAlsaErrors);
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0 ||
+      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                         kLatencyUs) < 0) {
+    if (pcm) snd_pcm_close(pcm);
+    failed_.store(true, std::memory_order_release);
+    return;
+  }
+  ToneGenerator generator(kSampleRate);
+  std::vector<int16_t> chunk(kChunkFrames);
+  bool playing = false;
+  while (!quit_.load(std::memory_order_acquire)) {
+    const uint32_t seen = wake_.load(std::memory_order_acquire);
+    const int hz = hz_.load(std::memory_order_acquire);
+    if (hz == 0 && generator.Silent()) {
+      // The fade-out is written: let it play out, then sleep until the next tone.
+      if (playing) snd_pcm_drain(pcm);
+      playing = false;
+      if (hz_.load(std::memory_order_acquire) == 0 && !quit_.load(std::memory_order_acquire))
+        wake_.wait(seen, std::memory_order_acquire);
+      continue;
+    }
+    if (!playing) {
+      snd_pcm_prepare(pcm);
+      playing = true;
+    }
+    generator.Fill(hz, chunk.data(), kChunkFrames);
+    snd_pcm_sframes_t n = snd_pcm_writei(pcm, chunk.data(), kChunkFrames);
+    if (n < 0) n = snd_pcm_recover(pcm, static_cast<int>(n), 1);
+    if (n < 0) {
+      failed_.store(true, std::memory_order_release);
+      break;
+    }
+  }
+  snd_pcm_drop(pcm);  // quit: stop at once rather than play out the buffer
+  snd_pcm_close(pcm);
+#else
+  failed_.store(true, std::memory_order_release);
+#endif
+}
+
+}  // namespace tks
