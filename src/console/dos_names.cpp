@@ -145,6 +145,11 @@ class KeyTable {
     inserted = true;
     return values_[i];
   }
+  bool Contains(const Key& key) const {
+    for (size_t i = Hash(key) & mask_; !keys_[i].empty(); i = (i + 1) & mask_)
+      if (keys_[i] == key) return true;
+    return false;
+  }
   bool Insert(const Key& key) {
     bool inserted;
     Slot(key, 0, inserted);
@@ -217,30 +222,36 @@ std::vector<std::string> AssignShortNames(std::span<const std::string_view> host
   const size_t n = hostNames.size();
   std::vector<std::string> result(n);
   std::vector<Form> forms(n);
-  KeyTable taken(n);
-  char name[16];
+  size_t exactCount = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Split(hostNames[i], forms[i]);
+    exactCount += forms[i].exact;
+  }
 
   // Names that fit come first, so that a tail given out earlier never takes the form of a
   // name that fits and is listed later.
+  KeyTable taken(exactCount);
+  bool takenHasTilde = false;
+  char name[16];
   std::vector<uint32_t> needTail;
   for (size_t i = 0; i < n; ++i) {
-    Form& f = forms[i];
-    Split(hostNames[i], f);
+    const Form& f = forms[i];
     if (f.exact) {
       const size_t length = WriteName(f, "", 0, f.baseLength, name);
       if (taken.Insert(MakeKey(name, length))) {
         result[i].assign(name, length);
+        takenHasTilde |= std::memchr(name, '~', length) != nullptr;
         continue;
       }
     }
     needTail.push_back(static_cast<uint32_t>(i));
   }
 
-  // For each stem (the base cut to leave room for a tail of w digits), extension and w, the
-  // next number to try. Every failed try steps a counter past a name that is taken, and each
-  // taken name can stop only the one counter whose names look like it, so the work stays
-  // linear.
-  KeyTable next(needTail.size());
+  // A tail name STEM~K.EXT tells its stem, the width of K and its extension, so names given out
+  // under different stems never clash, and one stem's counter only goes up: the only clashes
+  // left are with names that fit and hold a "~" themselves. The work stays linear, and with no
+  // such name no table of all names is needed.
+  KeyTable next(1024);
   for (uint32_t i : needTail) {
     const Form& f = forms[i];
     for (int width = 1, low = 1; width <= 7 && result[i].empty(); ++width, low *= 10) {
@@ -257,7 +268,7 @@ std::vector<std::string> AssignShortNames(std::span<const std::string_view> host
         for (int v = k++, d = width; d >= 1; --d, v /= 10)
           tail[d] = static_cast<char>('0' + v % 10);
         const size_t length = WriteName(f, tail, width + 1, stem, name);
-        if (taken.Insert(MakeKey(name, length))) {
+        if (!takenHasTilde || !taken.Contains(MakeKey(name, length))) {
           result[i].assign(name, length);
           break;
         }

@@ -326,6 +326,10 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
   }
   for (const Entry& e : names->entries)
     if (e.shortName == key) return e.hostName;
+  // Tools and scripts may name an entry by its host name; the program itself only ever gives
+  // the short names it was shown, which are looked for first.
+  for (const Entry& e : names->entries)
+    if (e.hostName == dosName) return e.hostName;
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "console/host_text.h"
 
-#include <cstring>
+#include <array>
+#include <cstdint>
 
 #include "console/cp866.h"
 
@@ -15,20 +16,35 @@ void AppendByte(std::string& out, char c, char& previous) {
   previous = c;
 }
 
-// The same for a run of bytes, copied a line at a time rather than byte by byte.
+// Appends a run of single-byte text, giving each lone LF its CR; copies the stretches between
+// line ends in one piece.
 void AppendBytes(std::string& out, std::string_view run, char& previous) {
   while (!run.empty()) {
-    const void* lf = std::memchr(run.data(), '\n', run.size());
-    const size_t head =
-        lf ? static_cast<size_t>(static_cast<const char*>(lf) - run.data()) : run.size();
-    if (head > 0) {
-      out.append(run.data(), head);
-      previous = run[head - 1];
-    }
-    if (!lf) return;
+    const size_t lf = run.find('\n');
+    const std::string_view piece = run.substr(0, lf);
+    out.append(piece);
+    if (!piece.empty()) previous = piece.back();
+    if (lf == std::string_view::npos) return;
     AppendByte(out, '\n', previous);
-    run.remove_prefix(head + 1);
+    run.remove_prefix(lf + 1);
   }
+}
+
+// The CP866 byte for a non-ASCII character, "?" when it has none or when its glyph lives among
+// the control codes (→ is 0x1A, ♪ is 0x0D): those would end a line or the file.
+char Cp866Byte(long cp) {
+  // The two-byte range, where Cyrillic lives, by a table built once.
+  static const std::array<uint8_t, 0x800> kTwoByte = [] {
+    std::array<uint8_t, 0x800> t{};
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      const int b = Cp866FromCodePoint(c);
+      t[c] = b >= 0x80 ? static_cast<uint8_t>(b) : '?';
+    }
+    return t;
+  }();
+  if (cp < 0x800) return static_cast<char>(kTwoByte[cp]);
+  const int b = Cp866FromCodePoint(static_cast<char32_t>(cp));
+  return b >= 0x80 ? static_cast<char>(b) : '?';
 }
 
 }  // namespace
@@ -57,19 +73,13 @@ std::string DecodeHostText(std::string_view raw) {
   size_t pos = 0;
   if (raw.starts_with("\xEF\xBB\xBF")) pos = 3;  // a byte-order mark is no character of the text
   while (pos < raw.size()) {
-    const auto b = static_cast<unsigned char>(raw[pos]);
-    if (b < 0x80) {
-      size_t end = pos + 1;
-      while (end < raw.size() && static_cast<unsigned char>(raw[end]) < 0x80) ++end;
-      AppendBytes(out, raw.substr(pos, end - pos), previous);
-      pos = end;
-      continue;
-    }
-    const long cp = DecodeUtf8(raw, pos);
-    const int c = Cp866FromCodePoint(static_cast<char32_t>(cp));
-    // A non-ASCII character whose glyph lives among the control codes (→ is 0x1A, ♪ is 0x0D)
-    // would end a line or the file: it reads as "?" like one without a glyph.
-    AppendByte(out, c >= 0x80 ? static_cast<char>(c) : '?', previous);
+    size_t ascii = pos;
+    while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
+    AppendBytes(out, raw.substr(pos, ascii - pos), previous);
+    pos = ascii;
+    if (pos == raw.size()) break;
+    out.push_back(Cp866Byte(DecodeUtf8(raw, pos)));
+    previous = out.back();
   }
   return out;
 }

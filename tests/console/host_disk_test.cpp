@@ -263,6 +263,28 @@ TEST(HostDiskTest, OnlyRegularFilesOpenAndNothingBlocks) {
   EXPECT_EQ(disk.OpenTextFile("ok.txt"), 0);
 }
 
+TEST(HostDiskTest, AHostNameIsTheLastResortOfALookUp) {
+  TempTree t;
+  t.dir("c/Long Folder").file("c/Long Folder/long name.txt", "a\r\n");
+  t.file("c/README.TXT", "upper\r\n").file("c/readme.txt", "lower\r\n");
+  HostDisk disk({t.path("c")}, t.path("c"));
+  EXPECT_EQ(disk.ChangeDirectory("Long Folder"), 0);
+  EXPECT_EQ(disk.OpenTextFile("long name.txt"), 0);
+  EXPECT_EQ(ReadAll(disk), "a\r\n");
+  EXPECT_NE(disk.OpenTextFile("LONG NAME.TXT"), 0) << "host names are matched exactly";
+  // Two host names with one 8.3 form: one keeps it, the other gets a tail, and the short
+  // names reach both even though one of them is also the other's host name.
+  EXPECT_EQ(disk.ChangeDirectory(".."), 0);
+  Search(disk);
+  ASSERT_EQ(disk.OpenTextFile("readme.txt"), 0);
+  const std::string first = ReadAll(disk);
+  ASSERT_EQ(disk.OpenTextFile("readme~1.txt"), 0);
+  const std::string second = ReadAll(disk);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first == "upper\r\n" || first == "lower\r\n");
+  EXPECT_TRUE(second == "upper\r\n" || second == "lower\r\n");
+}
+
 TEST(HostDiskTest, AFileTheUserMayNotReadDoesNotOpen) {
   TempTree t;
   t.dir("c").file("c/secret.txt", "s\r\n", 0600);

@@ -132,6 +132,7 @@ TEST_F(Selector, NoDrivesAndAnEmptyFolderGiveAnEmptyListThatRefusesEnter) {
 
 TEST_F(Selector, CheckFileSizeStaysUntilAKeyThatThenActs) {
   t.file("c/work/empty.txt").file("c/work/big.txt", std::string(500001, 'x'));
+  t.sparse("c/work/huge.bin", 5LL << 30);
   OpenSelector();
   Highlight("big");
   const int bigRow = HighlightedRow();
@@ -144,6 +145,11 @@ TEST_F(Selector, CheckFileSizeStaysUntilAKeyThatThenActs) {
   EXPECT_EQ(s().text(8, 1, 16), std::string(16, ' '));
   EXPECT_EQ(s().attr(8, 1), 0x8D);
   EXPECT_EQ(s().attr(4, bigRow + 2), 0x1C) << "light red on blue off the highlight";
+  Highlight("huge");  // over 4 GiB: the size reads as 4294967295, of which 9 digits show
+  EXPECT_EQ(WindowRow(HighlightedRow()).substr(0, 27), kBar + "huge     bin" + kBar + "429496729");
+  s().press("Enter");
+  EXPECT_EQ(s().text(8, 1, 16), "Check File Size!");
+  s().press("Home");
   Highlight("empty");
   s().press("Enter");
   EXPECT_EQ(s().text(8, 1, 16), "Check File Size!");
