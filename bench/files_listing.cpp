@@ -14,7 +14,6 @@
 #include "console/dos_names.h"
 #include "console/headless/headless_backend.h"
 #include "files/entry_list.h"
-#include "perf/disk_work.h"
 #include "perf/fixtures.h"
 
 extern char** environ;
@@ -55,7 +54,12 @@ void BM_FullSearch(benchmark::State& state) {
   tks::ConsoleOptions options;
   options.startDirectory = Folder(static_cast<int>(state.range(0)));
   tks::Console con(backend, options);
-  for (auto _ : state) benchmark::DoNotOptimize(perf::ListCurrentDirectory(con));
+  for (auto _ : state) {
+    tks::SearchEntry e;
+    int n = 0;
+    for (int r = con.FindFirstEntry("*.*", 0x3F, e); r == 0; r = con.FindNextEntry(e)) ++n;
+    benchmark::DoNotOptimize(n);
+  }
 }
 BENCHMARK(BM_FullSearch)->Arg(100000)->Unit(benchmark::kMillisecond);
 
