@@ -83,7 +83,6 @@ struct PtyCallbacks {
   static int Osc(const char* command, size_t length, void* user) {
     PtyTerminal& t = Of(user);
     std::string s(command, length);
-    VTermState* state = vterm_obtain_state(t.vt_);
     if (s.rfind("4;", 0) == 0) {
       size_t pos = 2;
       while (pos < s.size()) {
@@ -92,18 +91,14 @@ struct PtyCallbacks {
         int used = 0;
         if (std::sscanf(s.c_str() + pos, "%d;rgb:%x/%x/%x%n", &index, &r, &g, &b, &used) != 4)
           break;
-        if (index >= 0 && index < 256) {
-          VTermColor c;
-          vterm_color_rgb(&c, static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                          static_cast<uint8_t>(b));
-          vterm_state_set_palette_color(state, index, &c);
-        }
+        if (index >= 0 && index < 256) t.palette_[index] = (r << 16) | (g << 8) | b;
         pos += static_cast<size_t>(used);
         if (pos < s.size() && s[pos] == ';') ++pos;
       }
       return 1;
     }
     if (s == "104" || s.rfind("104;", 0) == 0) {
+      t.ResetPalette();
       ++t.paletteResets_;
       return 1;
     }
@@ -140,6 +135,7 @@ PtyTerminal::PtyTerminal(PtyOptions options) : columns_(options.columns), rows_(
   vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
   vterm_output_set_callback(vt_, PtyCallbacks::Output, this);
   vterm_screen_reset(screen_, 1);
+  ResetPalette();
 
   std::string binary = options.binary;
   if (binary.empty()) {
@@ -351,19 +347,32 @@ PtyCell PtyTerminal::Cell(int column, int row) const {
   out.glyph = CellGlyph(c);
   out.defaultFg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg);
   out.defaultBg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
-  vterm_screen_convert_color_to_rgb(screen_, &c.fg);
-  vterm_screen_convert_color_to_rgb(screen_, &c.bg);
-  out.fg = Packed(c.fg);
-  out.bg = Packed(c.bg);
+  // Palette indexes through our own copy of the palette, which takes OSC 4 for all 256
+  // entries (this libvterm keeps only the first sixteen settable).
+  auto resolve = [&](VTermColor col) {
+    if (VTERM_COLOR_IS_INDEXED(&col) && !VTERM_COLOR_IS_DEFAULT_FG(&col) &&
+        !VTERM_COLOR_IS_DEFAULT_BG(&col))
+      return palette_[col.indexed.idx];
+    vterm_screen_convert_color_to_rgb(screen_, &col);
+    return Packed(col);
+  };
+  out.fg = resolve(c.fg);
+  out.bg = resolve(c.bg);
   out.bold = c.attrs.bold;
   out.reverse = c.attrs.reverse;
   return out;
 }
 
 uint32_t PtyTerminal::PaletteColour(int index) const {
-  VTermColor c;
-  vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &c);
-  return Packed(c);
+  return palette_[static_cast<size_t>(index) & 0xFF];
+}
+
+void PtyTerminal::ResetPalette() {
+  for (int i = 0; i < 256; ++i) {
+    VTermColor c;
+    vterm_state_get_palette_color(vterm_obtain_state(vt_), i, &c);
+    palette_[i] = Packed(c);
+  }
 }
 
 std::string PtyTerminal::Row(int row) const {

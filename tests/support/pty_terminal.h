@@ -22,6 +22,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,6 +112,7 @@ class PtyTerminal {
  private:
   bool ReadOnce(int timeoutMs);
   void Reap(bool block, bool untraced = false);
+  void ResetPalette();
   static std::string ModeText(const termios& t);
   friend struct PtyCallbacks;
 
@@ -127,6 +129,7 @@ class PtyTerminal {
   std::string title_;
   int bells_ = 0;
   int paletteResets_ = 0;
+  std::array<uint32_t, 256> palette_{};
   std::vector<std::string> scrollback_;
 };
 

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "console/terminal/lights_output.h"
+
 namespace tks {
 
 namespace {
@@ -48,6 +50,7 @@ void CrashSignal(int sig) {
       done += static_cast<size_t>(n);
     }
     tcsetattr(emergency.fd, TCSANOW, &emergency.saved);
+    RestoreLightsNow();
   }
   signal(sig, SIG_DFL);
   raise(sig);

@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "console/console.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/exit_screen.h"
 #include "console/terminal/graphics_compose.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/lights_output.h"
+#include "console/terminal/palette_sync.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/text_compose.h"
+#include "console/terminal/tone_output.h"
 #include "console/terminal/tty.h"
 
 namespace tks {
@@ -26,6 +30,8 @@ constexpr int kBusyTickMs = 20;
 constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
 constexpr int kFrameMs = 33;        // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
+constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
+constexpr int kProbeMsOverSsh = 500;
 
 uint64_t SteadyMs() {
   timespec ts{};
@@ -49,11 +55,12 @@ class TerminalBackend final : public Backend {
   void Present(const Display& display) override;
   void Sleep(int ms) override;
   void WaitFrame() override;
-  void Tone(int hz) override { tone_ = hz; }
-  void ShowLights(const LockStates& locks) override { locks_ = locks; }
+  void Tone(int hz) override;
+  void ShowLights(const LockStates& locks) override;
   void Bell() override { Write("\a"); }
 
  private:
+  void ProbeKeyboard();
   void EnterScreen();
   std::string LeaveBytes() const;
   void ArmEmergencyRestore();
@@ -85,8 +92,12 @@ class TerminalBackend final : public Backend {
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
-  int tone_ = 0;
-  LockStates locks_;
+  ToneOutput tones_;
+  LightsOutput lights_;
+  bool kitty_ = false;
+  bool paletteIndexed_ = false;
+  PaletteSync palette_;
+  std::string armedLeave_;  // what the crash path writes
   CellGrid grid_{};
   std::string out_;
 };
@@ -108,15 +119,40 @@ bool TerminalBackend::Open(std::string& error) {
     return false;
   }
   open_ = true;
+  tones_.Open(tty_.fd);
+  lights_.Open(tty_.fd, caps_.linuxConsole);
+  paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
+                    caps_.style.tier != ColourTier::Ansi16 &&
+                    TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
+  ProbeKeyboard();
   EnterScreen();
   UpdateSize();
   return true;
 }
 
+// Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
+// device-attributes request after it, so the wait ends early. Keys typed meanwhile are kept.
+void TerminalBackend::ProbeKeyboard() {
+  if (caps_.linuxConsole) return;
+  Write("\x1b[?u\x1b[c");
+  const uint64_t until = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
+  bool kittySeen = false, answered = false;
+  while (!answered && SteadyMs() < until && endCode_ == 0) {
+    ReadInput(static_cast<int>(until - SteadyMs()));
+    const KeyDecoder::Replies r = decoder_.TakeReplies();
+    kittySeen = kittySeen || r.kittyFlags;
+    answered = r.deviceAttributes;
+  }
+  kitty_ = kittySeen;
+}
+
 void TerminalBackend::EnterScreen() {
   std::string s;
   if (caps_.alternateScreen) s += "\x1b[?1049h";
+  // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
+  if (kitty_) s += "\x1b[>1u";
   s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+  s += lights_.EnterBytes();
   Write(s);
   renderer_.Invalidate();
   noticeShown_ = false;
@@ -125,18 +161,24 @@ void TerminalBackend::EnterScreen() {
 
 std::string TerminalBackend::LeaveBytes() const {
   std::string s = "\x1b[0m\x1b[?7h\x1b[?25h";
+  if (kitty_) s += "\x1b[<u";
+  if (palette_.Dirty()) s += "\x1b]104\a";
   if (caps_.alternateScreen) s += "\x1b[?1049l";
+  s += lights_.LeaveBytes();
   return s;
 }
 
 void TerminalBackend::ArmEmergencyRestore() {
-  SetEmergencyRestore(tty_.fd, tty_.saved, LeaveBytes());
+  armedLeave_ = LeaveBytes();
+  SetEmergencyRestore(tty_.fd, tty_.saved, armedLeave_);
 }
 
 void TerminalBackend::Close(const Display* exitScreen) {
   if (!open_) return;
   open_ = false;
   ClearEmergencyRestore();
+  tones_.Close();
+  lights_.Close();
   std::string s = LeaveBytes();
   if (exitScreen && exitScreen->videoMode != 0x13) AppendExitScreen(*exitScreen, caps_.style, s);
   Write(s);
@@ -169,14 +211,23 @@ void TerminalBackend::UpdateSize() {
 }
 
 void TerminalBackend::Render() {
-  if (!haveLast_ || !open_) return;
+  if (!open_) return;
+  // A bell due for a tone and the title of the lights ride on the frame's write.
+  out_.clear();
+  tones_.AppendTerminalBytes(out_);
+  lights_.AppendTerminalBytes(SteadyMs(), out_);
+  if (const std::string leave = LeaveBytes(); leave != armedLeave_) ArmEmergencyRestore();
+  if (!haveLast_ || (tooSmall_ && noticeShown_)) {
+    Write(out_);
+    return;
+  }
   if (tooSmall_) {
-    if (noticeShown_) return;
     // The notice is the backend's own ASCII text, centred on whatever room there is.
     std::string line1 = "Tablaturoskope needs 80x25";
     std::string line2 =
         "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_);
-    std::string s = "\x1b[0m\x1b[2J";
+    std::string& s = out_;
+    s += "\x1b[0m\x1b[2J";
     auto place = [&](const std::string& text, int row) {
       const int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
@@ -190,8 +241,15 @@ void TerminalBackend::Render() {
     return;
   }
   if (last_.videoMode == 0x13) {
-    ComposeGraphics(last_, caps_.style.tier, false, grid_);
+    if (paletteIndexed_) {
+      const bool wasDirty = palette_.Dirty();
+      palette_.Update(last_, out_);
+      if (!wasDirty && palette_.Dirty()) ArmEmergencyRestore();
+    }
+    ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_);
   } else {
+    // Entries the graphics mode changed go back to the terminal's own colours.
+    palette_.Reset(out_);
     const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
     ComposeText(last_, caps_.style.tier, blinkVisible, grid_);
   }
@@ -199,7 +257,6 @@ void TerminalBackend::Render() {
   cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
   cursor.column = last_.cursorColumn;
   cursor.row = last_.cursorRow;
-  out_.clear();
   renderer_.Frame(grid_, cursor, out_);
   Write(out_);
 }
@@ -347,6 +404,14 @@ void TerminalBackend::WaitFrame() {
   if (nextFrameMs_ > now) Sleep(static_cast<int>(nextFrameMs_ - now));
   nextFrameMs_ += period;
   CheckEnd();
+}
+
+void TerminalBackend::Tone(int hz) {
+  tones_.Set(hz);
+}
+
+void TerminalBackend::ShowLights(const LockStates& locks) {
+  lights_.Show(locks, SteadyMs());
 }
 
 }  // namespace

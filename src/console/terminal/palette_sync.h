@@ -1,0 +1,33 @@
+#pragma once
+// The OSC 4 path of the graphics mode: the terminal's own palette entries hold the VGA palette,
+// cells name palette indexes, and a palette change costs only the entries that changed among
+// those the picture uses. Pure: it only builds bytes.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "console/backend.h"
+
+namespace tks {
+
+class PaletteSync {
+ public:
+  // Appends OSC 4 for the entries the sampled frame uses whose colour the terminal does not
+  // hold yet.
+  void Update(const Display& display, std::string& out);
+  // Appends the reset of every entry we changed (OSC 104), if any.
+  void Reset(std::string& out);
+  bool Dirty() const { return changed_.any(); }
+
+ private:
+  std::array<uint8_t, 768> sent_{};
+  std::bitset<256> changed_;
+};
+
+// Whether the terminal is known to take palette changes: TKS_PALETTE=osc4 or =cells decides;
+// otherwise xterm, VTE, kitty, foot, WezTerm and alacritty outside tmux and screen.
+bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole);
+
+}  // namespace tks

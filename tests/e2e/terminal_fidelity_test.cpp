@@ -1,0 +1,162 @@
+// The terminal's side of the graphics stage, the lights and the tones, read from libvterm.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/pty_terminal.h"
+
+namespace tks::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Past the help screen to the main screen, which shows the note header at the bottom.
+bool AtMainScreen(PtyTerminal& t) {
+  if (!t.WaitFor([&] {
+        return t.AltScreen() && t.ScreenText().find_first_not_of(" \n") != std::string::npos;
+      }))
+    return false;
+  t.Send(PtyTerminal::Key("Enter"));
+  return t.WaitFor([&] {
+    return t.Row(23).find("Ab/G#") != std::string::npos && t.Row(2).find("┌") != std::string::npos;
+  });
+}
+
+int HalfBlocks(const PtyTerminal& t) {
+  int n = 0;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) n += t.Cell(col, row).glyph == "▀";
+  return n;
+}
+
+// The colour of every cell's upper pixel.
+std::vector<uint32_t> Colours(const PtyTerminal& t) {
+  std::vector<uint32_t> colours;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) colours.push_back(t.Cell(col, row).fg);
+  return colours;
+}
+
+size_t Distinct(const std::vector<uint32_t>& colours) {
+  return std::set<uint32_t>(colours.begin(), colours.end()).size();
+}
+
+// Escape until the program leaves (keys that come during a tone sweep are dropped).
+bool LeaveWithEscape(PtyTerminal& t) {
+  for (int attempt = 0; attempt < 6 && !t.Exited(); ++attempt) {
+    t.Send(PtyTerminal::Key("Escape"));
+    if (t.WaitExit(1500)) return true;
+  }
+  return t.Exited();
+}
+
+// The board rows, which the saver's return leaves as they were (the status line and the clock
+// corner move on).
+std::string Board(const PtyTerminal& t) {
+  std::string s;
+  for (int row = 2; row <= 22; ++row) s += t.Row(row);
+  return s;
+}
+
+class GraphicsStage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GraphicsStage, DrawnInHalfBlocksAndLeftForTheTextScreen) {
+  PtyOptions options;
+  options.env = {{"TKS_PALETTE", GetParam()}};
+  PtyTerminal t(options);
+  ASSERT_TRUE(AtMainScreen(t));
+  const std::string before = Board(t);
+  t.Send(PtyTerminal::Key("F3"));
+  ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 80 * 25 && Distinct(Colours(t)) > 4; }));
+  // The palette cycles: the colours the cells show change from frame to frame.
+  const std::vector<uint32_t> first = Colours(t);
+  ASSERT_TRUE(t.WaitFor([&] { return Colours(t) != first; }));
+  t.Send(" ");
+  ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 0 && Board(t) == before; }))
+      << before << "\n----\n"
+      << Board(t);
+  if (std::string(GetParam()) == "osc4") {
+    EXPECT_GE(t.PaletteResets(), 1);
+  }
+  t.Send(PtyTerminal::Key("Escape"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, GraphicsStage, ::testing::Values("cells", "osc4"));
+
+TEST(GraphicsStage, PaletteEntriesAreResetWhenTheProgramEndsInIt) {
+  PtyOptions options;
+  options.env = {{"TKS_PALETTE", "osc4"}};
+  PtyTerminal t(options);
+  ASSERT_TRUE(AtMainScreen(t));
+  t.Send(PtyTerminal::Key("F3"));
+  ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 80 * 25; }));
+  t.Send(PtyTerminal::Key("Ctrl-C"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  EXPECT_GE(t.PaletteResets(), 1);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Tones, WrongKeySweepReachesTheSink) {
+  const auto log =
+      std::filesystem::temp_directory_path() / ("tks-tones-" + std::to_string(getpid()) + ".log");
+  std::filesystem::remove(log);
+  PtyOptions options;
+  options.env = {{"TKS_TONE_LOG", log.string()}};
+  PtyTerminal t(options);
+  ASSERT_TRUE(AtMainScreen(t));
+  t.Send(PtyTerminal::Key("F2"));
+  ASSERT_TRUE(t.WaitForText("Sound on"));
+  t.Send("q");  // a wrong key: the sweep
+  // The sweep: 175 Hz up to 315 Hz and back down, a millisecond or more each.
+  std::vector<std::pair<int, double>> tones;
+  ASSERT_TRUE(t.WaitFor([&] {
+    tones.clear();
+    std::istringstream in(ReadFile(log));
+    int hz;
+    double ms;
+    while (in >> hz >> ms) tones.emplace_back(hz, ms);
+    return tones.size() >= 281;
+  }));
+  EXPECT_EQ(tones.front().first, 175);
+  EXPECT_EQ(tones.back().first, 175);
+  int highest = 0;
+  for (auto [hz, ms] : tones) {
+    highest = std::max(highest, hz);
+    EXPECT_GE(ms, 0.9);
+  }
+  EXPECT_EQ(highest, 315);
+  EXPECT_TRUE(LeaveWithEscape(t));
+  std::filesystem::remove(log);
+}
+
+TEST(Lights, ShownInTheTitleAndTheTitleGivenBack) {
+  PtyTerminal t;
+  ASSERT_TRUE(AtMainScreen(t));
+  // The light stage starts after 25 idle seconds and lights one lock after another.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Title().find("NUM") != std::string::npos; }, 40000));
+  EXPECT_THAT(t.Title(), HasSubstr("Tablaturoskope"));
+  t.Send(PtyTerminal::Key("Escape"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_THAT(t.Output(), HasSubstr("\x1b[22;2t"));
+  EXPECT_EQ(t.Output().rfind("\x1b[23;2t") > t.Output().rfind("\x1b]2;"), true)
+      << "the title is put back after the last change";
+}
+
+}  // namespace
+}  // namespace tks::test
