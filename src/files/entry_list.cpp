@@ -57,7 +57,7 @@ int ListDirectory(int drives, EntrySearch& search, EntryList& list) {
   for (int i = 1; i <= 17; ++i) list[i] = DirEntry{};
   for (int i = 1; i <= drives && i <= kMaxEntries; ++i) {
     list[i].Name = std::string(1, static_cast<char>('C' + i - 1)) + ":\\";
-    list[i].Info = kSubDirMarker;
+    list[i].Info = SubDirMarker;
   }
   // Counted wide: a folder of a hundred thousand entries must not wrap the count.
   int count = drives;
@@ -72,7 +72,7 @@ int ListDirectory(int drives, EntrySearch& search, EntryList& list) {
     DirEntry& d = list[count];
     d.Name = e.name.substr(0, kNameMax);
     if (e.attr == 0x10) {
-      d.Info = kSubDirMarker;
+      d.Info = SubDirMarker;
     } else {
       d.Info = std::to_string(e.size).substr(0, kInfoMax);
       d.Name = LowerStr(d.Name);
@@ -100,7 +100,7 @@ void OrderEntries(Program& p, EntryList& list) {
   for (int pass = 0; pass < 2; ++pass) {
     const int first = boundary + 1, last = list.Count;
     for (int g = first; g <= last; ++g) {
-      if (list[g].Info == kSubDirMarker && g > boundary + 1) {
+      if (list[g].Info == SubDirMarker && g > boundary + 1) {
         SwapEntries(list, boundary + 1, g);
         ++boundary;
       }

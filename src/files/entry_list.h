@@ -26,7 +26,7 @@ struct DirEntry {
 };
 
 // ► SUB-DIR ◄: marks drives and folders in the Info column.
-inline const std::string kSubDirMarker = "\x10SUB-DIR\x11";
+inline const std::string SubDirMarker = "\x10SUB-DIR\x11";
 
 inline constexpr int kMaxEntries = 80;
 

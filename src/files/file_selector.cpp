@@ -17,15 +17,15 @@ constexpr int kWindowRows = 16;
 // Where the selector stands: the list, the first entry shown and the highlighted row.
 struct Selector {
   EntryList list;
-  int found = 0;
-  int topEntry = 1;
-  int cursorRow = 1;
-  int Highlighted() const { return topEntry + cursorRow - 1; }
+  int Found = 0;
+  int TopEntry = 1;
+  int CursorRow = 1;
+  int Highlighted() const { return TopEntry + CursorRow - 1; }
 };
 
 // The number the Info column holds: 0 for a folder or drive, and for an empty Info.
 uint32_t EntrySize(const DirEntry& e) {
-  if (e.Info == kSubDirMarker) return 0;
+  if (e.Info == SubDirMarker) return 0;
   uint32_t size = 0;
   for (char c : e.Info)
     if (c >= '0' && c <= '9') size = size * 10 + static_cast<uint32_t>(c - '0');
@@ -65,25 +65,25 @@ void DrawFrame(Program& p) {
 void HighlightFirstEntry(Program& p, Selector& s) {
   const int target = p.state.DriveCount + 1;
   if (target <= kWindowRows) {
-    s.topEntry = 1;
-    s.cursorRow = target;
+    s.TopEntry = 1;
+    s.CursorRow = target;
     return;
   }
   const int position = std::max(1, std::min<int>(target, s.list.Count));
-  s.topEntry = std::max(1, position - (kWindowRows - 1));
-  s.cursorRow = position - s.topEntry + 1;
+  s.TopEntry = std::max(1, position - (kWindowRows - 1));
+  s.CursorRow = position - s.TopEntry + 1;
 }
 
 void ListEntries(Program& p, Selector& s) {
   static const std::string kTooMany = Cp866("Больше 80 файлов [");
   Console& c = p.con;
   ClearBox(p, 4, 27, 3, 18, 0x1B);
-  s.found = ListDirectory(p, s.list);
-  if (s.found > kMaxEntries) {
+  s.Found = ListDirectory(p, s.list);
+  if (s.Found > kMaxEntries) {
     c.TextAttribute(0x03);
     c.MoveCursor(5, 21);
     c.WriteText(kTooMany);
-    c.WriteText(s.found);
+    c.WriteText(s.Found);
     c.WriteText(std::string_view("]"));
   } else {
     ClearBox(p, 1, 31, 21, 21, 0x07);
@@ -97,10 +97,10 @@ void DrawWindow(Program& p, const Selector& s) {
   c.TextAttribute(0x1B);
   c.WaitForRetrace();
   for (int r = 1; r <= kWindowRows; ++r) {
-    const DirEntry& e = s.list[s.topEntry + r - 1];
+    const DirEntry& e = s.list[s.TopEntry + r - 1];
     const uint32_t size = EntrySize(e);
-    const bool marked = size > kMaxViewerFileSize || (size == 0 && e.Info != kSubDirMarker);
-    uint8_t a = r == s.cursorRow ? (marked ? 0x34 : 0x31) : (marked ? 0x1C : 0x1B);
+    const bool marked = size > kMaxViewerFileSize || (size == 0 && e.Info != SubDirMarker);
+    uint8_t a = r == s.CursorRow ? (marked ? 0x34 : 0x31) : (marked ? 0x1C : 0x1B);
     if (e.Name.empty()) a = 0x1B;
     c.TextAttribute(a);
     c.MoveCursor(4, r + 2);
@@ -123,41 +123,41 @@ void ShowRefusal(Program& p, int column, std::string_view text, int blanks) {
 }
 
 void MoveUp(Selector& s) {
-  if (s.cursorRow > 1)
-    --s.cursorRow;
-  else if (s.topEntry > 1)
-    --s.topEntry;
+  if (s.CursorRow > 1)
+    --s.CursorRow;
+  else if (s.TopEntry > 1)
+    --s.TopEntry;
 }
 
 void MoveDown(Selector& s) {
-  if (s.cursorRow < std::min<int>(s.list.Count, kWindowRows))
-    ++s.cursorRow;
-  else if (s.topEntry + 15 < s.list.Count)
-    ++s.topEntry;
+  if (s.CursorRow < std::min<int>(s.list.Count, kWindowRows))
+    ++s.CursorRow;
+  else if (s.TopEntry + 15 < s.list.Count)
+    ++s.TopEntry;
 }
 
 void MoveToEnd(Selector& s) {
   if (s.list.Count > kWindowRows) {
-    s.topEntry = s.list.Count - 15;
-    s.cursorRow = kWindowRows;
+    s.TopEntry = s.list.Count - 15;
+    s.CursorRow = kWindowRows;
   } else {
-    s.cursorRow = std::max<int>(s.list.Count, 1);
+    s.CursorRow = std::max<int>(s.list.Count, 1);
   }
 }
 
 void PageUp(Program& p, Selector& s) {
-  if (s.topEntry > 1) {
-    s.topEntry = std::max(1, s.topEntry - kWindowRows);
-    s.cursorRow = kWindowRows;
+  if (s.TopEntry > 1) {
+    s.TopEntry = std::max(1, s.TopEntry - kWindowRows);
+    s.CursorRow = kWindowRows;
   } else {
     HighlightFirstEntry(p, s);
   }
 }
 
 void PageDown(Selector& s) {
-  if (s.list.Count - s.topEntry > 32) {
-    s.topEntry += kWindowRows;
-    s.cursorRow = 1;
+  if (s.list.Count - s.TopEntry > 32) {
+    s.TopEntry += kWindowRows;
+    s.CursorRow = 1;
   } else {
     MoveToEnd(s);
   }
@@ -170,7 +170,7 @@ Choice ChooseEntry(Program& p, Selector& s) {
   static const std::string kCannotEnter = "Can't enter directory!";
   static const std::string kCannotRead = " Can't read this file!";
   const DirEntry& e = s.list[s.Highlighted()];
-  if (e.Info == kSubDirMarker) {
+  if (e.Info == SubDirMarker) {
     if (p.con.ChangeDirectory(e.Name) != 0) {
       ShowRefusal(p, 8, kCannotEnter, static_cast<int>(kCannotEnter.size()));
       return Choice::Refused;

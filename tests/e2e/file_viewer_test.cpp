@@ -35,6 +35,8 @@ TEST(FileViewerInATerminal, OpensASongFileThroughF10) {
 
   t.Send(PtyTerminal::Key("F10"));
   ASSERT_TRUE(t.WaitForText("Выберите файл и нажмите Enter."));
+  // The rows follow the frame (they are drawn after the wait for the retrace).
+  ASSERT_TRUE(t.WaitFor([&] { return RowStartsWith(t, 5, "  ║│..          │►UP--DIR◄│║"); }));
   EXPECT_TRUE(RowStartsWith(t, 2, "  ╔════════════════════════╗"));
   EXPECT_TRUE(RowStartsWith(t, 3, "  ║│C:\\         │[ DRIVE ]│║"));
   EXPECT_TRUE(RowStartsWith(t, 4, "  ║│D:\\         │[ DRIVE ]│║"));
@@ -49,8 +51,9 @@ TEST(FileViewerInATerminal, OpensASongFileThroughF10) {
 
   t.Send(PtyTerminal::Key("Down"));
   t.Send(PtyTerminal::Key("Enter"));
-  ASSERT_TRUE(t.WaitForText("Ladogrif-Tablaturoskope V3.6 07.01.97"));
   ASSERT_TRUE(t.WaitFor([&] { return RowStartsWith(t, 2, "Am            Dm"); }));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(15).find("Lines: 1..4") != std::string::npos; }));
+  EXPECT_TRUE(RowStartsWith(t, 1, "Ladogrif-Tablaturoskope V3.6 07.01.97"));
   EXPECT_TRUE(RowStartsWith(t, 3, "Во поле берёза стояла,"));
   EXPECT_TRUE(RowStartsWith(t, 5, "Во поле кудрявая стояла."));
   EXPECT_TRUE(RowStartsWith(t, 15, " File: БЕРЁЗА~1.TXT, 4 Lines,  ")) << t.Row(15);

@@ -69,7 +69,7 @@ TEST(EntryListTest, ASubdirectoryWithTwoDrives) {
       bar + "C:\\         " + bar + "[ DRIVE ]" + bar,
       bar + "D:\\         " + bar + "[ DRIVE ]" + bar,
       bar + "..          " + bar + "\x10UP--DIR\x11" + bar,
-      bar + "GAMES       " + bar + kSubDirMarker + bar,
+      bar + "GAMES       " + bar + SubDirMarker + bar,
       bar + "readme   txt" + bar + "     1234" + bar,
   };
   for (int i = 1; i <= 5; ++i) {
