@@ -107,6 +107,12 @@ TEST_F(TitleFixture, LeavingAndComingBackDuringAStage) {
   // Back again: saved once more, and the lights are shown again with the next frame.
   EXPECT_EQ(lights.EnterBytes(), "\x1b[22;2t");
   EXPECT_EQ(Frame(), Osc2("Tablaturoskope [CAPS NUM]"));
+
+  // The program ends mid-stage (a key ends the stage and Escape the program within a step):
+  // closing first does not lose the title.
+  lights.Show({}, now);
+  lights.Close();
+  EXPECT_EQ(lights.LeaveBytes(), Osc2("Tablaturoskope") + "\x1b[23;2t");
 }
 
 TEST(LightsOutput, TheLinuxConsoleWithoutLedsShowsNothing) {

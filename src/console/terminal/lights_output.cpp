@@ -153,10 +153,9 @@ std::string LightsOutput::LeaveBytes() const {
 }
 
 void LightsOutput::Close() {
-  if (way_ == LightsWay::Console && leds_) {
-    leds_->SetLeds(ledsFollowed_ ? kFollowLocks : savedLeds_);
-    restoreFd = -1;
-  }
+  if (way_ != LightsWay::Console) return;  // the title still comes back with LeaveBytes
+  if (leds_) leds_->SetLeds(ledsFollowed_ ? kFollowLocks : savedLeds_);
+  restoreFd = -1;
   way_ = LightsWay::None;
   leds_ = nullptr;
   active_ = dirty_ = false;

@@ -69,7 +69,8 @@ class LightsOutput {
   // suspend, crash). Taking it again shows the current lights at the next frame.
   std::string EnterBytes();
   std::string LeaveBytes() const;
-  // Gives the LEDs back at the program's end; the title comes back with LeaveBytes.
+  // Gives the LEDs back at the program's end. The title comes back with LeaveBytes, which
+  // may be asked for before or after.
   void Close();
 
   LightsWay Way() const { return way_; }

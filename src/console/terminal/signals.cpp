@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "console/terminal/lights_output.h"
+#include "console/terminal/tone_speaker.h"
 
 namespace tks {
 
@@ -41,6 +42,8 @@ void ForwardSignal(int sig) {
 }
 
 void CrashSignal(int sig) {
+  // The console speaker would go on sounding after the process is gone.
+  SilenceToneNow();
   if (emergency.armed) {
     emergency.armed = 0;
     size_t done = 0;

@@ -353,6 +353,7 @@ void TerminalBackend::HandleSignal(int sig) {
 
 void TerminalBackend::Suspend() {
   ClearEmergencyRestore();
+  tones_.Set(0);  // a tone does not go on while we are stopped
   Write(LeaveBytes());
   RestoreMode(tty_);
   skipNextContinue_ = true;
