@@ -432,7 +432,8 @@ int HostDisk::OpenTextFile(std::string_view name) {
   close(fd);
   raw.resize(have);
   if (have == kTextReadLimit) TrimPartialCharacter(raw);
-  text_ = DecodeHostText(raw);
+  DecodeHostTextInPlace(raw);
+  text_ = std::move(raw);
   textPos_ = 0;
   textOpen_ = true;
   return 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "console/cp866.h"
 
@@ -49,9 +50,35 @@ char Cp866Byte(long cp) {
 
 }  // namespace
 
+void DecodeHostTextInPlace(std::string& text) {
+  if (IsUtf8WithNonAscii(text)) {
+    text = DecodeHostText(text);
+    return;
+  }
+  for (size_t at = 0; at < text.size();) {
+    const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (!lf) return;  // every LF has its CR: the text reads as it is
+    const size_t i = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
+    if (i == 0 || text[i - 1] != '\r') {
+      text = DecodeHostText(text);
+      return;
+    }
+    at = i + 1;
+  }
+}
+
 bool IsUtf8WithNonAscii(std::string_view raw) {
   bool nonAscii = false;
   for (size_t pos = 0; pos < raw.size();) {
+    // Plain ASCII is skipped eight bytes at a time: most text files are mostly ASCII.
+    uint64_t word;
+    if (pos + sizeof word <= raw.size()) {
+      std::memcpy(&word, raw.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(raw[pos]) < 0x80) {
       ++pos;
       continue;

@@ -9,6 +9,9 @@
 namespace tks {
 
 std::string DecodeHostText(std::string_view raw);
+// The same on a text of one's own, left as it is (no copy) when there is nothing to change:
+// the common case of a DOS text, or of a Unix text that is plain ASCII apart from its line ends.
+void DecodeHostTextInPlace(std::string& text);
 
 // True when `raw` is well-formed UTF-8 with at least one non-ASCII character.
 bool IsUtf8WithNonAscii(std::string_view raw);

@@ -15,6 +15,8 @@ TEST(HostTextTest, LineEndsAndEncodings) {
   } cases[] = {
       {"DOS line ends stay", "a\r\nb\r\n", "a\r\nb\r\n"},
       {"a lone LF reads as CR LF", "a\nb\n\n", "a\r\nb\r\n\r\n"},
+      {"a lone LF after DOS lines", "a\r\nb\r\nc\nd", "a\r\nb\r\nc\r\nd"},
+      {"a lone LF first", "\na\r\n", "\r\na\r\n"},
       {"a lone CR stays", "a\rb", "a\rb"},
       {"mixed", "a\r\nb\nc", "a\r\nb\r\nc"},
       {"UTF-8 Cyrillic becomes CP866", "Аккорд\n", Cp866("Аккорд") + "\r\n"},
@@ -26,7 +28,12 @@ TEST(HostTextTest, LineEndsAndEncodings) {
       {"ASCII with control codes", std::string("x\x07\x1A\0y", 5), std::string("x\x07\x1A\0y", 5)},
       {"empty", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeHostText(c.raw), c.read) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeHostText(c.raw), c.read) << c.what;
+    std::string inPlace = c.raw;
+    DecodeHostTextInPlace(inPlace);
+    EXPECT_EQ(inPlace, c.read) << c.what << " (in place)";
+  }
 }
 
 }  // namespace
