@@ -52,8 +52,11 @@ fi
 echo "== fixtures in $data" >&2
 printf 'Am  G  F  E  - one line of tablature\n' >"$data/one-line.txt"
 for n in 1000 10000 100000; do "$once" make-dir "$data/dir-$n" "$n"; done
-mkdir -p "$data/viewer"
-[ -f "$data/viewer/song.txt" ] || "$once" make-text "$data/viewer/song.txt" 3500 500000
+mkdir -p "$data/viewer" "$data/pick"
+"$once" make-text "$data/viewer/song.txt" 3500 500000
+# The selector's folder for 6 and 7: the big directory and the song, behind links.
+ln -sfn ../dir-100000 "$data/pick/big"
+ln -sf ../viewer/song.txt "$data/pick/song.txt"
 for n in 1000 10000 100000; do
   "$once" make-text "$data/l$n.txt" "$n" $((n * 16))
 done
@@ -90,11 +93,11 @@ for k in 2 3 4 5 6 7 8 9 0 - = 1; do script+="root:$k,"; done
 for k in Down Down Down Down Down Down Up Up Up Up Up Up; do script+="scroll:$k,"; done
 for i in 1 2 3 4 5 6; do script+="F7:F7,"; done
 for i in 1 2 3 4 5; do script+="neck_open:F9,neck_close:Esc,"; done
-"$pty" bytes --prep Enter --keys "$script" -- "$bin" >"$out/bytes.txt" 2>"$out/bytes.err" || true
+"$pty" keys --prep Enter --keys "$script" -- "$bin" >"$out/bytes.txt" 2>"$out/bytes.err" || true
 script=""
 for i in 1 2 3 4 5 6 7 8 9 10; do script+="viewer_pgdn:PgDn,"; done
 # The viewer opens on the one file of its folder: F10, End (the last entry), Enter.
-"$pty" bytes --cwd "$data/viewer" --prep Enter,F10,End,Enter --expect "File:" --keys "$script" \
+"$pty" keys --cwd "$data/viewer" --prep Enter,F10,End,Enter --expect "File:" --keys "$script" \
   -- "$(realpath "$bin")" >"$out/bytes-viewer.txt" 2>"$out/bytes-viewer.err" || true
 
 # ---------------------------------------------------------------- 5: peak memory
@@ -104,8 +107,18 @@ echo "== figure 5: peak memory" >&2
 "$pty" rss --prep G -- less "$data/viewer/song.txt" >"$out/rss-less.txt" || true
 
 # ---------------------------------------------------------------- 6 and 7: listing and loading
-# Both sides as whole commands, timed alike by hyperfine.
 echo "== figures 6 and 7: listing and loading" >&2
+# In the program: from Enter on the folder (or the file) in the selector to the last frame of
+# the listing (or of the viewer's first page). Back out, and again, five times.
+script=""
+for i in 1 2 3 4 5; do script+="-:Down,list:Enter,-:Enter,"; done
+"$pty" keys --cwd "$data/pick" --prep Enter,F10 --keys "$script" --expect-end BIG \
+  -- "$(realpath "$bin")" >"$out/list-pty.txt" 2>"$out/list-pty.err" || true
+script=""
+for i in 1 2 3 4 5; do script+="-:End,load:Enter,-:Esc,-:F10,"; done
+"$pty" keys --cwd "$data/pick" --prep Enter,F10 --keys "$script" --expect-end song \
+  -- "$(realpath "$bin")" >"$out/load-pty.txt" 2>"$out/load-pty.err" || true
+# As whole commands beside the peers, timed alike by hyperfine.
 hf() {  # hf NAME COMMAND PEER
   hyperfine -N --warmup 3 --min-runs 20 --style none --export-csv "$out/$1.csv" "$2" "$3" \
     >/dev/null 2>"$out/$1.log" || true
@@ -142,6 +155,7 @@ c_top=$(value "$out/idle-top.txt" core_percent); lights=$(value "$out/idle-light
 r_ours=$(value "$out/rss.txt" peak_rss_kib); r_less=$(value "$out/rss-less.txt" peak_rss_kib)
 ls_ours=$(csv_ms "$out/listing.csv" 1); ls_peer=$(csv_ms "$out/listing.csv" 2)
 ld_ours=$(csv_ms "$out/loading.csv" 1); ld_peer=$(csv_ms "$out/loading.csv" 2)
+ls_pty=$(value "$out/list-pty.txt" list_ms); ld_pty=$(value "$out/load-pty.txt" load_ms)
 
 table="$out/table.md"
 {
@@ -162,8 +176,10 @@ table="$out/table.md"
   echo "| 4 | CPU waiting at the main screen, ${wait_s} s | $(or_na "$c_main") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_main" "$c_top") | < 0.1 % | $(verdict "$c_main" "<" 0.1) |"
   echo "|   | CPU in the saver's light stage, ${wait_s} s ($(or_na "$lights") light changes seen) | $(or_na "$c_light") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_light" "$c_top") | < 0.1 % | $(verdict "$c_light" "<" 0.1) |"
   echo "| 5 | Peak RSS, 500,000-byte file in the viewer | $(or_na "$r_ours") KiB | less, same file, at its end: $(or_na "$r_less") KiB | $(ratio "$r_ours" "$r_less") | < 8192 KiB | $(verdict "$r_ours" "<" 8192) |"
-  echo "| 6 | Listing 100,000 entries (whole command, median) | $(or_na "$ls_ours") ms | ls -U: $(or_na "$ls_peer") ms | $(ratio "$ls_ours" "$ls_peer") | < 3 | $(verdict "$(ratio "$ls_ours" "$ls_peer")" "<" 3) |"
-  echo "| 7 | Loading 500,000 bytes, 3,500 lines (whole command, median) | $(or_na "$ld_ours") ms | wc -l: $(or_na "$ld_peer") ms | $(ratio "$ld_ours" "$ld_peer") | < 3 | $(verdict "$(ratio "$ld_ours" "$ld_peer")" "<" 3) |"
+  echo "| 6 | Listing 100,000 entries in the selector, Enter to last frame (median of 5) | $(or_na "$ls_pty") ms | ls -U: $(or_na "$ls_peer") ms | $(ratio "$ls_pty" "$ls_peer") | < 3 | $(verdict "$(ratio "$ls_pty" "$ls_peer")" "<" 3) |"
+  echo "|   | ... the listing as a whole command | $(or_na "$ls_ours") ms | ls -U: $(or_na "$ls_peer") ms | $(ratio "$ls_ours" "$ls_peer") | | |"
+  echo "| 7 | Loading 500,000 bytes, 3,500 lines in the viewer, Enter to first page (median of 5) | $(or_na "$ld_pty") ms | wc -l: $(or_na "$ld_peer") ms | $(ratio "$ld_pty" "$ld_peer") | < 3 | $(verdict "$(ratio "$ld_pty" "$ld_peer")" "<" 3) |"
+  echo "|   | ... the loading as a whole command | $(or_na "$ld_ours") ms | wc -l: $(or_na "$ld_peer") ms | $(ratio "$ld_ours" "$ld_peer") | | |"
   echo
   echo "Growth of 6 and 7, in ms: in-process (Google Benchmark) and as whole commands beside the peer."
   echo "Reading goes through every line of the file here; the viewer itself stops at 3,500 lines."

@@ -5,8 +5,9 @@
 //   perf_pty startup [--runs N] [--until TEXT] -- CMD...     start-up to the first full frame
 //   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
 //                                                           key to frame, median and p99
-//   perf_pty bytes [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] -- CMD...
-//                                                           bytes written per key, cells changed
+//   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump] -- CMD...
+//                                                           per key: bytes written, cells
+//                                                           changed, time to the last frame
 //   perf_pty idle [--seconds S] [--warmup S] [--prep K,K] -- CMD...
 //                                                           CPU used while the program waits
 //   perf_pty rss [--prep K,K] [--expect TEXT] -- CMD...     peak resident set after the keys
@@ -39,11 +40,12 @@ struct Args {
   double seconds = 60;
   double warmup = 1;
   std::string until;
-  std::string expect;
+  std::string expect;     // shown after the --prep keys
+  std::string expectEnd;  // keys: shown after the last key
   std::string keyset = "main";
   std::vector<std::string> prep;
   std::string measured;  // LABEL:K,LABEL:K,...
-  bool dump = false;     // bytes: show each key's output, escaped, on standard error
+  bool dump = false;     // keys: show each key's output, escaped, on standard error
 };
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -57,7 +59,7 @@ std::vector<std::string> Split(const std::string& text, char by) {
 
 [[noreturn]] void Usage() {
   std::fputs(
-      "usage: perf_pty startup|latency|bytes|idle|rss [options] -- CMD [ARGS...]\n"
+      "usage: perf_pty startup|latency|keys|idle|rss [options] -- CMD [ARGS...]\n"
       "  see the head of bench/perf/perf_pty.cpp for the options\n",
       stderr);
   std::exit(2);
@@ -80,32 +82,22 @@ Args Parse(int argc, char** argv) {
       ++i;
       break;
     }
-    if (opt == "--runs")
-      a.runs = std::atoi(value(i).c_str());
-    else if (opt == "--keys" && a.command == "bytes")
-      a.measured = value(i);
-    else if (opt == "--keys")
-      a.keys = std::atoi(value(i).c_str());
-    else if (opt == "--keyset")
-      a.keyset = value(i);
-    else if (opt == "--seconds")
-      a.seconds = std::atof(value(i).c_str());
-    else if (opt == "--warmup")
-      a.warmup = std::atof(value(i).c_str());
-    else if (opt == "--until")
-      a.until = value(i);
-    else if (opt == "--expect")
-      a.expect = value(i);
-    else if (opt == "--prep")
-      a.prep = Split(value(i), ',');
-    else if (opt == "--dump")
-      a.dump = true;
-    else if (opt == "--env")
-      a.spawn.env.push_back(value(i));
-    else if (opt == "--cwd")
-      a.spawn.cwd = value(i);
-    else
-      Usage();
+    // clang-format off
+    if (opt == "--runs") a.runs = std::atoi(value(i).c_str());
+    else if (opt == "--keys" && a.command == "keys") a.measured = value(i);
+    else if (opt == "--keys") a.keys = std::atoi(value(i).c_str());
+    else if (opt == "--keyset") a.keyset = value(i);
+    else if (opt == "--seconds") a.seconds = std::atof(value(i).c_str());
+    else if (opt == "--warmup") a.warmup = std::atof(value(i).c_str());
+    else if (opt == "--until") a.until = value(i);
+    else if (opt == "--expect") a.expect = value(i);
+    else if (opt == "--expect-end") a.expectEnd = value(i);
+    else if (opt == "--prep") a.prep = Split(value(i), ',');
+    else if (opt == "--dump") a.dump = true;
+    else if (opt == "--env") a.spawn.env.push_back(value(i));
+    else if (opt == "--cwd") a.spawn.cwd = value(i);
+    else Usage();
+    // clang-format on
   }
   for (; i < argc; ++i) a.spawn.argv.push_back(argv[i]);
   if (a.spawn.argv.empty()) Usage();
@@ -243,10 +235,46 @@ int Latency(const Args& a) {
   return times.empty() ? 1 : 0;
 }
 
-// Presses the keys of the script one by one and counts, for each, the bytes the program wrote
-// until it went quiet and the cells the emulator shows differently afterwards. Items are
-// LABEL:KEY; samples of one label are summed up together; the label "-" presses unmeasured.
-int Bytes(const Args& a) {
+// Sends a key and reads until the program has been quiet for `quietMs` after its first output
+// (which may take long: a big listing comes all at once). Gives the time from the key to the
+// end of the last frame that changed the screen outside the clock's corner; NaN if none did.
+double PressAndTime(PtySession& s, const std::string& key, int quietMs) {
+  auto shown = s.Screen();
+  const auto sent = Clock::now();
+  s.Send(perf::KeyBytes(key));
+  auto deadline = sent + std::chrono::seconds(10);
+  double last = NAN;
+  Frame f;
+  while (s.NextFrame(deadline, f)) {
+    auto now = s.Screen();
+    if (perf::ChangedCells(shown, now) > 0 && !perf::OnlyClockChanged(shown, now))
+      last = Ms(f.end - sent);
+    shown = std::move(now);
+    deadline = Clock::now() + std::chrono::milliseconds(quietMs);
+  }
+  return last;
+}
+
+std::string Escaped(const std::string& bytes) {
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      shown += "\\e";
+    } else if (c < 0x20) {
+      shown += '^';
+      shown += static_cast<char>(c + 64);
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+// Presses the keys of the script one by one and takes, for each, the bytes the program wrote
+// until it went quiet, the cells the emulator shows differently afterwards, and the time to
+// its last frame. Items are LABEL:KEY; samples of one label are summed up together; the label
+// "-" presses unmeasured.
+int Keys(const Args& a) {
   PtySession s(a.spawn);
   if (WaitFirstFrame(s, a.until) < 0) {
     std::fputs("perf_pty: no first frame\n", stderr);
@@ -257,7 +285,7 @@ int Bytes(const Args& a) {
   if (!ShowsExpected(s, a.expect)) return 1;
   struct Samples {
     std::string label;
-    std::vector<double> bytes, cells, glyphBytes;
+    std::vector<double> bytes, cells, glyphBytes, ms;
   };
   std::vector<Samples> all;
   for (const auto& item : Split(a.measured, ',')) {
@@ -267,36 +295,28 @@ int Bytes(const Args& a) {
     s.Drain();
     const auto before = s.Screen();
     const uint64_t read0 = s.BytesRead();
-    s.Send(perf::KeyBytes(key));
     // Quiet for 120 ms: longer than the lone-Escape delay, far shorter than the clock's second.
-    s.Settle(120, Clock::now() + std::chrono::seconds(5));
-    if (a.dump) {
-      std::string shown;
-      for (unsigned char c : s.OutputSince(read0)) {
-        if (c == 0x1b)
-          shown += "\\e";
-        else if (c < 0x20) {
-          shown += '^';
-          shown += static_cast<char>(c + 64);
-        } else
-          shown += static_cast<char>(c);
-      }
-      std::fprintf(stderr, "%s %s: %s\n", label.c_str(), key.c_str(), shown.c_str());
-    }
+    const double ms = PressAndTime(s, key, 120);
+    if (a.dump)
+      std::fprintf(stderr, "%s %s: %s\n", label.c_str(), key.c_str(),
+                   Escaped(s.OutputSince(read0)).c_str());
     if (label == "-") continue;
     auto it = std::find_if(all.begin(), all.end(), [&](auto& x) { return x.label == label; });
-    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}, {}});
+    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}, {}, {}});
     const auto after = s.Screen();
     it->bytes.push_back(static_cast<double>(s.BytesRead() - read0));
     it->cells.push_back(perf::ChangedCells(before, after));
     it->glyphBytes.push_back(perf::ChangedGlyphBytes(before, after));
+    if (!std::isnan(ms)) it->ms.push_back(ms);
   }
   for (const auto& x : all) {
     const char* l = x.label.c_str();
     std::printf("%s_keys %zu\n%s_bytes %.0f\n%s_cells %.0f\n%s_glyph_bytes %.0f\n", l,
                 x.bytes.size(), l, Percentile(x.bytes, 50), l, Percentile(x.cells, 50), l,
                 Percentile(x.glyphBytes, 50));
+    std::printf("%s_ms %.3f\n%s_min_ms %.3f\n", l, Percentile(x.ms, 50), l, Percentile(x.ms, 0));
   }
+  if (!ShowsExpected(s, a.expectEnd)) return 1;
   return 0;
 }
 
@@ -349,7 +369,7 @@ int main(int argc, char** argv) {
   try {
     if (a.command == "startup") return Startup(a);
     if (a.command == "latency") return Latency(a);
-    if (a.command == "bytes") return Bytes(a);
+    if (a.command == "keys") return Keys(a);
     if (a.command == "idle") return Idle(a);
     if (a.command == "rss") return Rss(a);
   } catch (const std::exception& e) {

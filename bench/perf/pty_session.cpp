@@ -156,6 +156,7 @@ long PtySession::ReadOnce(int timeoutMs) {
   if (r == 0) return 0;
   char buffer[65536];
   ssize_t n = read(master_, buffer, sizeof buffer);
+  lastReadAt_ = Clock::now();  // before the emulator's own work on the bytes
   if (n <= 0) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
     // EIO: the program has gone and the slave side is closed.
@@ -178,7 +179,7 @@ bool PtySession::NextFrame(Clock::time_point deadline, Frame& frame) {
       if (Clock::now() >= deadline) return false;
       continue;
     }
-    const auto now = Clock::now();
+    const auto now = lastReadAt_;
     bool ended = false;
     if (syncEnds_ > endsBefore && !inSync_) {
       ended = true;

@@ -99,6 +99,7 @@ class PtySession {
   int syncEnds_ = 0;
   std::string tail_;
   size_t frameBytes_ = 0;
+  Clock::time_point lastReadAt_;
   std::string recent_;  // the latest output, for OutputSince
   uint64_t recentStart_ = 0;
 };
