@@ -216,14 +216,12 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
 }
 
 size_t HostDisk::SearchLength() const {
-  // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
-  const size_t dots = drives_[current_].path.empty() ? 0 : 2;
-  return listing_.entries.size() + dots;
+  return listing_.entries.size() + listing_.dots;
 }
 
 SearchEntry HostDisk::EntryAt(size_t index) const {
   SearchEntry out;
-  const size_t dots = drives_[current_].path.empty() ? 0 : 2;
+  const size_t dots = listing_.dots;
   if (index < dots) {
     out.name = index == 0 ? "." : "..";
     out.attr = attr::kDirectory;
@@ -268,6 +266,8 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
 
 int HostDisk::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
   if (!ReadListing(CurrentHostDirectory(), listing_)) return kPathNotFound;
+  // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
+  listing_.dots = drives_[current_].path.empty() ? 0 : 2;
   pattern_ = pattern;
   searchAttributes_ = attributes;
   searchNext_ = 0;

@@ -60,6 +60,7 @@ class HostDisk {
     std::string hostDir;
     std::vector<Entry> entries;
     bool readOnlyMount = false;
+    size_t dots = 0;  // 2 below a drive root, where the search gives "." and ".." first
   };
 
   std::string HostPath(int drive, const std::vector<std::string>& path) const;

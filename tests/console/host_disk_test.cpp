@@ -87,19 +87,20 @@ TEST(HostDiskTest, EveryKindOfEntryGetsItsAttributeByte) {
 
 TEST(HostDiskTest, FilesTheUserCannotWriteAreReadOnly) {
   TempTree t;
-  t.dir("c").file("c/mine.txt", "a", 0644).file("c/locked.txt", "a", 0444);
+  t.dir("c").file("c/locked.txt", "a", 0444).file("c/open.txt", "a", 0666);
+  t.file("c/.locked", "a", 0444);
   const std::string root = t.path("c");
+  // Whoever owns them, nobody may write the first and everybody the second.
   EXPECT_TRUE(AsUnprivilegedUser([&] {
     HostDisk disk({root}, root);
     auto found = Search(disk);
-    // Owned by root: neither is writable for another user; but the mode still shows.
-    return found["MINE.TXT"].attr == 0x21 && found["LOCKED.TXT"].attr == 0x21;
+    return found["LOCKED.TXT"].attr == 0x21 && found["OPEN.TXT"].attr == 0x20 &&
+           found["LOCKED~1"].attr == 0x03;
   }));
-  t.file("c/open.txt", "a", 0666);
-  EXPECT_TRUE(AsUnprivilegedUser([&] {
+  if (geteuid() == 0) {  // root may write anything
     HostDisk disk({root}, root);
-    return Search(disk)["OPEN.TXT"].attr == 0x20;
-  }));
+    EXPECT_EQ(Search(disk)["LOCKED.TXT"].attr, 0x20);
+  }
 }
 
 TEST(HostDiskTest, BelowARootTheSearchStartsWithDotAndDotDot) {
@@ -178,7 +179,7 @@ TEST(HostDiskTest, ChangeDirectoryFollowsShortNamesRootsAndParents) {
 
 TEST(HostDiskTest, AFolderTheUserMayNotEnterIsRefused) {
   TempTree t;
-  t.dir("c/closed", 0700).file("c/closed/x.txt", "x");
+  t.dir("c/closed").file("c/closed/x.txt", "x").dir("c/closed", 0000);
   const std::string root = t.path("c");
   EXPECT_TRUE(AsUnprivilegedUser([&] {
     HostDisk disk({root}, root);
@@ -287,7 +288,7 @@ TEST(HostDiskTest, AHostNameIsTheLastResortOfALookUp) {
 
 TEST(HostDiskTest, AFileTheUserMayNotReadDoesNotOpen) {
   TempTree t;
-  t.dir("c").file("c/secret.txt", "s\r\n", 0600);
+  t.dir("c").file("c/secret.txt", "s\r\n", 0000);
   const std::string root = t.path("c");
   EXPECT_TRUE(AsUnprivilegedUser([&] {
     HostDisk disk({root}, root);

@@ -130,6 +130,21 @@ TEST_F(Selector, NoDrivesAndAnEmptyFolderGiveAnEmptyListThatRefusesEnter) {
   EXPECT_EQ(s().attr(8, 1), 0x8D);
 }
 
+TEST_F(Selector, WithSixteenDrivesOrMoreTheHighlightStillFindsTheFirstEntry) {
+  std::vector<std::string> roots;
+  for (int i = 0; i < 17; ++i)
+    roots.push_back(t.dir("drive" + std::to_string(i)).path("drive" + std::to_string(i)));
+  t.dir("drive0/work").file("drive0/work/song.txt", "Am\r\n");
+  OpenSelector(roots, t.path("drive0/work"));
+  EXPECT_EQ(HighlightedRow(), 16);
+  EXPECT_EQ(NameAt(16), "..") << "entry 18, after the 17 drives";
+  EXPECT_EQ(NameAt(1), "E:\\");
+  s().press("Down");
+  EXPECT_EQ(NameAt(16), "song");
+  s().press("Home");
+  EXPECT_EQ(NameAt(HighlightedRow()), "..");
+}
+
 TEST_F(Selector, CheckFileSizeStaysUntilAKeyThatThenActs) {
   t.file("c/work/empty.txt").file("c/work/big.txt", std::string(500001, 'x'));
   t.sparse("c/work/huge.bin", 5LL << 30);
@@ -215,7 +230,7 @@ TEST_F(Selector, FilesThatCannotBeReadAndFoldersThatCannotBeEnteredKeepTheSelect
 }
 
 TEST_F(Selector, PermissionsAreRespected) {
-  t.dir("c/work/closed", 0700).file("c/work/secret.txt", "s\r\n", 0600);
+  t.dir("c/work/closed", 0000).file("c/work/secret.txt", "s\r\n", 0000);
   EXPECT_TRUE(AsUnprivilegedUser([&] {
     OpenSelector();
     bool ok = true;
