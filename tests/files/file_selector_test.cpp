@@ -119,6 +119,20 @@ TEST_F(Selector, PagingThroughFortyEntries) {
   expectWindow(1, 16, "I as PgUp");
 }
 
+TEST_F(Selector, AnExtendedKeyDrawsTheWindowOnceMoreForItsPrefix) {
+  for (int i = 0; i < 5; ++i) t.file("c/work/f" + std::to_string(i) + ".txt", "x\r\n");
+  OpenSelector();
+  const auto presentsFor = [&](auto press) {
+    const uint64_t before = s().backend().Presents();
+    press();
+    return s().backend().Presents() - before;
+  };
+  const uint64_t plain = presentsFor([&] { s().type("P"); });
+  const uint64_t extended = presentsFor([&] { s().press("Down"); });
+  EXPECT_EQ(extended, plain + 1);
+  EXPECT_EQ(HighlightedRow(), 5) << "both moved";
+}
+
 TEST_F(Selector, NoDrivesAndAnEmptyFolderGiveAnEmptyListThatRefusesEnter) {
   t.dir("empty");
   // A drive whose folder is missing counts as no drive at all.
