@@ -1,7 +1,7 @@
 #include "console/terminal/terminal_backend.h"
 
-#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,6 +71,7 @@ class TerminalBackend final : public Backend {
   void Resume();
   void UpdateSize();
   void Render();
+  void RenderSideBytes();
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -80,6 +81,7 @@ class TerminalBackend final : public Backend {
   Renderer renderer_;
   KeyDecoder decoder_;
   int signalFd_ = -1;
+  int epoll_ = -1;
   std::vector<Keystroke> keys_;
   bool break_ = false;
   int endCode_ = 0;  // 143 after SIGTERM, 129 after SIGHUP
@@ -98,6 +100,8 @@ class TerminalBackend final : public Backend {
   bool paletteIndexed_ = false;
   PaletteSync palette_;
   std::string armedLeave_;  // what the crash path writes
+  bool blinking_ = false;   // the shown screen has blinking cells
+  bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
   std::string out_;
 };
@@ -112,6 +116,14 @@ bool TerminalBackend::Open(std::string& error) {
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
   signalFd_ = InstallSignalHandlers();
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  for (int fd : {tty_.fd, signalFd_}) {
+    if (fd < 0) continue;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  }
   if (!EnterRawMode(tty_)) {
     error = "the terminal cannot be put into raw mode";
     UninstallSignalHandlers();
@@ -184,6 +196,8 @@ void TerminalBackend::Close(const Display* exitScreen) {
   Write(s);
   RestoreMode(tty_);
   UninstallSignalHandlers();
+  if (epoll_ >= 0) close(epoll_);
+  epoll_ = -1;
   CloseTty(tty_);
 }
 
@@ -216,7 +230,7 @@ void TerminalBackend::Render() {
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
-  if (const std::string leave = LeaveBytes(); leave != armedLeave_) ArmEmergencyRestore();
+  if (!out_.empty()) ArmEmergencyRestore();  // the title may have been pushed
   if (!haveLast_ || (tooSmall_ && noticeShown_)) {
     Write(out_);
     return;
@@ -251,6 +265,7 @@ void TerminalBackend::Render() {
     // Entries the graphics mode changed go back to the terminal's own colours.
     palette_.Reset(out_);
     const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+    renderedBlinkVisible_ = blinkVisible;
     ComposeText(last_, caps_.style.tier, blinkVisible, grid_);
   }
   CursorState cursor;
@@ -262,6 +277,17 @@ void TerminalBackend::Render() {
 }
 
 void TerminalBackend::Present(const Display& display) {
+  // A waiting program presents fifty times a second; an unchanged text screen between two blink
+  // phases costs only this comparison.
+  const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+  if (haveLast_ && open_ && !tooSmall_ && display.videoMode != 0x13 &&
+      last_.videoMode == display.videoMode && last_.blinkEnabled == display.blinkEnabled &&
+      last_.cursorVisible == display.cursorVisible && last_.cursorColumn == display.cursorColumn &&
+      last_.cursorRow == display.cursorRow &&
+      (blinkVisible == renderedBlinkVisible_ || !blinking_) && last_.cells == display.cells) {
+    RenderSideBytes();
+    return;
+  }
   last_.cells = display.cells;
   last_.videoMode = display.videoMode;
   last_.blinkEnabled = display.blinkEnabled;
@@ -275,21 +301,36 @@ void TerminalBackend::Present(const Display& display) {
     last_.frame.clear();
   }
   haveLast_ = true;
+  blinking_ = HasBlinkingCells(last_);
   Render();
+}
+
+void TerminalBackend::RenderSideBytes() {
+  out_.clear();
+  tones_.AppendTerminalBytes(out_);
+  lights_.AppendTerminalBytes(SteadyMs(), out_);
+  if (out_.empty()) return;
+  ArmEmergencyRestore();
+  Write(out_);
 }
 
 void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
   const int expiry = decoder_.MsUntilExpiry(SteadyMs());
   if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
-  pollfd fds[2] = {{tty_.fd, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-  const int n = poll(fds, signalFd_ >= 0 ? 2 : 1, std::max(timeoutMs, 0));
-  if (n > 0 && signalFd_ >= 0 && (fds[1].revents & POLLIN)) {
+  // epoll keeps the two descriptors registered, so an empty tick costs the kernel little: a
+  // waiting program wakes fifty times a second.
+  epoll_event events[2];
+  const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
+  uint32_t ttyEvents = 0, signalEvents = 0;
+  for (int i = 0; i < n; ++i)
+    (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
+  if (signalEvents & EPOLLIN) {
     std::vector<int> signals;
     TakeSignals(signals);
     for (int sig : signals) HandleSignal(sig);
   }
-  if (n > 0 && (fds[0].revents & POLLIN)) {
+  if (ttyEvents & EPOLLIN) {
     char buffer[4096];
     const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
     if (got > 0) {
@@ -309,9 +350,9 @@ void TerminalBackend::ReadInput(int timeoutMs) {
         }
       }
     } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-      if (fds[0].revents & POLLHUP) endCode_ = 129;
+      if (ttyEvents & EPOLLHUP) endCode_ = 129;
     }
-  } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+  } else if (ttyEvents & (EPOLLHUP | EPOLLERR)) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
@@ -373,8 +414,8 @@ void TerminalBackend::CheckEnd() {
 }
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  ReadInput(0);
-  if (keys_.empty() && !break_ && endCode_ == 0 && mode == PollMode::Busy) ReadInput(kBusyTickMs);
+  // One poll: in Busy mode it sleeps up to a tick unless input is there already.
+  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? kBusyTickMs : 0);
   keys.insert(keys.end(), keys_.begin(), keys_.end());
   keys_.clear();
   CheckEnd();
