@@ -33,10 +33,14 @@ constexpr int kFrameMsOverSsh = 66;
 constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 
-uint64_t SteadyMs() {
+uint64_t SteadyUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+}
+
+uint64_t SteadyMs() {
+  return SteadyUs() / 1000;
 }
 
 class TerminalBackend final : public Backend {
@@ -422,12 +426,15 @@ void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
 }
 
 void TerminalBackend::Sleep(int ms) {
-  const uint64_t until = SteadyMs() + static_cast<uint64_t>(std::max(ms, 0));
-  const bool blinking = haveLast_ && HasBlinkingCells(last_);
+  // Counted in microseconds: a Pause of 1 ms lasts at least 1 ms, however late in its
+  // millisecond it begins.
+  const uint64_t until = SteadyUs() + static_cast<uint64_t>(std::max(ms, 0)) * 1000;
+  const bool blinking = haveLast_ && blinking_;
   for (;;) {
-    const uint64_t now = SteadyMs();
-    if (now >= until || endCode_ != 0) break;
-    int wait = static_cast<int>(until - now);
+    const uint64_t nowUs = SteadyUs();
+    if (nowUs >= until || endCode_ != 0) break;
+    const uint64_t now = nowUs / 1000;
+    int wait = static_cast<int>((until - nowUs + 999) / 1000);
     if (blinking) {
       const int toPhase = kBlinkPhaseMs - static_cast<int>(now % kBlinkPhaseMs);
       wait = std::min(wait, toPhase);
