@@ -155,18 +155,23 @@ bool ShowsExpected(const PtySession& s, const std::string& expect) {
 
 int Startup(const Args& a) {
   std::vector<double> times;
-  int failed = 0;
+  int failed = 0, partial = 0;
   for (int r = 0; r < a.runs; ++r) {
     PtySession s(a.spawn);
     double t = WaitFirstFrame(s, a.until);
-    // A program that only printed a complaint and left has shown no frame.
-    s.Settle(100, Clock::now() + std::chrono::milliseconds(300));
-    if (t < 0 || s.Exited())
+    const auto first = s.Screen();
+    // A program that only printed a complaint and left has shown no frame; one whose screen
+    // goes on changing after the first frame (beyond its clock) showed a partial frame first.
+    s.Settle(150, Clock::now() + std::chrono::milliseconds(500));
+    const auto settled = s.Screen();
+    if (t < 0 || s.Exited()) {
       ++failed;
-    else
-      times.push_back(t);
+      continue;
+    }
+    if (!perf::OnlyClockChanged(first, settled)) ++partial;
+    times.push_back(t);
   }
-  std::printf("runs %zu\nfailed %d\n", times.size(), failed);
+  std::printf("runs %zu\nfailed %d\npartial_first_frames %d\n", times.size(), failed, partial);
   std::printf("median_ms %.3f\nmin_ms %.3f\np90_ms %.3f\n", Percentile(times, 50),
               Percentile(times, 0), Percentile(times, 90));
   return times.empty() ? 1 : 0;
