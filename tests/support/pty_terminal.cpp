@@ -126,7 +126,8 @@ const VTermParserCallbacks kFallbacks = {nullptr,           nullptr, nullptr, nu
                                          PtyCallbacks::Osc, nullptr, nullptr};
 }  // namespace
 
-PtyTerminal::PtyTerminal(PtyOptions options) : columns_(options.columns), rows_(options.rows) {
+PtyTerminal::PtyTerminal(PtyOptions options)
+    : kittyKeyboard_(options.kittyKeyboard), columns_(options.columns), rows_(options.rows) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
@@ -284,6 +285,12 @@ bool PtyTerminal::ReadOnce(int timeoutMs) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
     any = true;
+    // The kitty query is answered before the emulator answers what follows it.
+    if (kittyKeyboard_ && std::string_view(buffer, static_cast<size_t>(n)).find("\x1b[?u") !=
+                              std::string_view::npos) {
+      ssize_t ignored = write(master_, "\x1b[?0u", 6);
+      (void)ignored;
+    }
     output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
   }

@@ -41,6 +41,8 @@ struct PtyOptions {
   std::vector<std::pair<std::string, std::string>> env;
   int columns = 80, rows = 25;
   std::string workingDirectory;  // empty: the test's own
+  // Answer the kitty keyboard protocol's query (CSI ? u) as a terminal that takes it would.
+  bool kittyKeyboard = false;
 };
 
 struct PtyCell {
@@ -116,6 +118,7 @@ class PtyTerminal {
   static std::string ModeText(const termios& t);
   friend struct PtyCallbacks;
 
+  bool kittyKeyboard_ = false;
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false, stopped_ = false;

@@ -1,0 +1,146 @@
+// The program on different terminals: sizes, colours, character sets, the kitty keyboard, and
+// the blink, as libvterm shows them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "files/temp_tree.h"
+#include "support/pty_terminal.h"
+
+namespace tks::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+bool ShowsMainScreen(PtyTerminal& t, int rowOffset = 0) {
+  return t.WaitFor([&] {
+    return t.Row(23 + rowOffset).find("Ab/G#") != std::string::npos &&
+           t.Row(2 + rowOffset).find("xx") != std::string::npos;
+  });
+}
+
+bool PastHelp(PtyTerminal& t, int rowOffset = 0) {
+  if (!t.WaitForText("Press any key to continue...")) return false;
+  t.Send(PtyTerminal::Key("Enter"));
+  return ShowsMainScreen(t, rowOffset);
+}
+
+bool LeaveWith(PtyTerminal& t, const std::string& escape) {
+  for (int attempt = 0; attempt < 6 && !t.Exited(); ++attempt) {
+    t.Send(escape);
+    if (t.WaitExit(1500)) return true;
+  }
+  return t.Exited();
+}
+
+TEST(TerminalSizes, LargerTerminalShowsTheScreenCentred) {
+  PtyOptions o;
+  o.columns = 100;
+  o.rows = 31;
+  PtyTerminal t(o);
+  ASSERT_TRUE(PastHelp(t, 3));
+  // Rows 4..28 and columns 11..90 hold the 80x25 screen; the rest stays blank.
+  EXPECT_EQ(t.Row(26).substr(0, 10), std::string(10, ' '));
+  EXPECT_EQ(t.Row(26).substr(10, 5), "A Ab/") << t.Row(26);
+  for (int row : {1, 2, 3, 29, 30, 31}) EXPECT_EQ(t.Row(row), std::string(100, ' ')) << row;
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
+TEST(TerminalSizes, SmallerTerminalShowsANoticeUntilItGrows) {
+  PtyTerminal t;
+  ASSERT_TRUE(PastHelp(t));
+  const std::string before = t.Row(1);
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitForText("needs 80x25"));
+  EXPECT_THAT(t.ScreenText(), HasSubstr("this terminal is 70x20"));
+  t.Resize(79, 25);
+  ASSERT_TRUE(t.WaitForText("this terminal is 79x25"));
+  // The program goes on underneath: keys still work while the notice stands.
+  t.Send("3");
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != before; })) << "the root key was taken";
+  ASSERT_TRUE(ShowsMainScreen(t));
+  EXPECT_THAT(t.ScreenText(), ::testing::Not(HasSubstr("needs 80x25")));
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+TEST(TerminalColours, NoColorUsesBoldAndReverseOnly) {
+  PtyOptions o;
+  o.env = {{"NO_COLOR", "1"}};
+  PtyTerminal t(o);
+  ASSERT_TRUE(PastHelp(t));
+  int bold = 0, reverse = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const PtyCell c = t.Cell(col, row);
+      ASSERT_TRUE(c.defaultFg && c.defaultBg) << col << "," << row;
+      bold += c.bold;
+      reverse += c.reverse;
+    }
+  }
+  EXPECT_GT(bold, 0) << "bright text stays distinct";
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+}
+
+TEST(TerminalCharsets, NonUtf8LocaleGetsAsciiOnly) {
+  PtyOptions o;
+  o.env = {{"LANG", "C"}};
+  PtyTerminal t(o);
+  ASSERT_TRUE(PastHelp(t)) << t.ScreenText();
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  for (unsigned char c : t.Output()) ASSERT_LT(c, 0x80);
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr("Tablaturoskope"));
+}
+
+TEST(TerminalKeyboard, KittyProtocolIsPushedAndPopped) {
+  PtyOptions o;
+  o.kittyKeyboard = true;
+  PtyTerminal t(o);
+  ASSERT_TRUE(t.WaitForText("Press any key to continue..."));
+  EXPECT_THAT(t.Output(), HasSubstr("\x1b[>1u"));
+  t.Send("\x1b[13u");  // Enter, as the protocol sends it
+  ASSERT_TRUE(ShowsMainScreen(t));
+  ASSERT_TRUE(LeaveWith(t, "\x1b[27u"));  // Escape, as the protocol sends it
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_GT(t.Output().rfind("\x1b[<u"), t.Output().rfind("\x1b[>1u"));
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+TEST(TerminalKeyboard, WithoutTheProtocolNothingIsPushed) {
+  PtyTerminal t;
+  ASSERT_TRUE(PastHelp(t));
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_THAT(t.Output(), ::testing::Not(HasSubstr("\x1b[>1u")));
+}
+
+TEST(TerminalBlink, RefusalBlinksOnAndOff) {
+  tks::testing::TempTree tree;
+  tree.dir("home/songs")
+      .file("home/songs/data.bin", std::string("\x01\x02\x03 no line ends at all", 22));
+  PtyOptions o;
+  o.env = {{"HOME", tree.path("home")}};
+  o.workingDirectory = tree.path("home/songs");
+  PtyTerminal t(o);
+  ASSERT_TRUE(PastHelp(t));
+  t.Send(PtyTerminal::Key("F10"));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(6).find("│       22│") != std::string::npos; }))
+      << t.ScreenText();
+  const std::string quiet = t.Row(1);
+  t.Send(PtyTerminal::Key("Down"));
+  t.Send(PtyTerminal::Key("Enter"));
+  // The refusal shows, vanishes in the blink's dark phase and comes back, over and over.
+  std::string shown;
+  ASSERT_TRUE(t.WaitFor([&] { return (shown = t.Row(1)) != quiet; }));
+  for (int phase = 0; phase < 2; ++phase) {
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == quiet; })) << "dark phase " << phase;
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == shown; })) << "lit phase " << phase;
+  }
+}
+
+}  // namespace
+}  // namespace tks::test
