@@ -96,12 +96,12 @@ TEST(Tones, TheF2SweepIsRecordedStepByStep) {
   for (const Tone& tone : tones) {
     hz.push_back(tone.hz);
     total += tone.ms;
-    EXPECT_GT(tone.ms, 0.0) << tone.hz;
+    EXPECT_GE(tone.ms, 0.99) << tone.hz << " Hz: a 1 ms pause is never shorter";
     EXPECT_LT(tone.ms, 200.0) << tone.hz << " Hz: a step is a 1 ms pause";
   }
   EXPECT_EQ(hz, expected) << "141 steps up, 141 down";
   // 282 pauses of 1 ms; a loaded machine stretches them, none is skipped.
-  EXPECT_GT(total, 200.0);
+  EXPECT_GT(total, 279.0);
   EXPECT_LT(total, 3000.0);
   ASSERT_TRUE(Leave(t));
   EXPECT_EQ(t.ExitCode(), 0);
