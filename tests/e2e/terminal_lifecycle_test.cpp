@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "support/pty_terminal.h"
 
@@ -73,7 +77,7 @@ TEST_P(TerminalSignals, GiveTheTerminalBackAndEnd) {
 INSTANTIATE_TEST_SUITE_P(All, TerminalSignals,
                          ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
                                            SignalCase{SIGINT, 255}, SignalCase{SIGSEGV, 139},
-                                           SignalCase{SIGABRT, 134}));
+                                           SignalCase{SIGABRT, 134}, SignalCase{SIGQUIT, 131}));
 
 TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   PtyOptions options;
@@ -83,6 +87,28 @@ TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   EXPECT_EQ(t.ExitCode(), 2);
   EXPECT_THAT(t.NormalScreenText(), HasSubstr("TERM=dumb"));
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+TEST(TerminalLifecycle, TerminalWithoutCursorAddressingIsRefused) {
+  // A terminfo entry of our own that can do nothing but print.
+  const std::string dir = ::testing::TempDir() + "tks-terminfo-" + std::to_string(getpid());
+  const std::string source = dir + ".src";
+  {
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("printer|a terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G,\n", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(std::system(("tic -o " + dir + " " + source + " 2>/dev/null").c_str()), 0);
+  PtyOptions options;
+  options.env = {{"TERM", "printer"}, {"TERMINFO", dir}};
+  PtyTerminal t(options);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 2);
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr("no cursor addressing"));
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  std::remove(source.c_str());
+  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Signals while the terminal is ours. Handlers do only what is safe inside a handler: the
 // life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) write their number
 // to a self-pipe that the input wait watches; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) write the prepared restore bytes, put the terminal mode back and re-raise.
+// SIGILL, SIGABRT, and SIGQUIT, SIGTRAP, SIGSYS which also dump core) write the prepared restore
+// bytes, put the terminal mode back and re-raise.
 
 #include <termios.h>
 

@@ -196,7 +196,11 @@ void TerminalBackend::Close(const Display* exitScreen) {
   tones_.Close();
   lights_.Close();
   std::string s = LeaveBytes();
-  if (exitScreen && exitScreen->videoMode != 0x13) AppendExitScreen(*exitScreen, caps_.style, s);
+  if (exitScreen && exitScreen->videoMode != 0x13) {
+    // Without an alternate screen our last frame is still there: start the report on a clear one.
+    if (!caps_.alternateScreen) s += "\x1b[H\x1b[2J";
+    AppendExitScreen(*exitScreen, caps_.style, s);
+  }
   Write(s);
   RestoreMode(tty_);
   UninstallSignalHandlers();

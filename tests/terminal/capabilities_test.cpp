@@ -1,0 +1,83 @@
+// What the environment makes of the terminal: colour tier, character set, Escape delay.
+
+#include "console/terminal/capabilities.h"
+
+#include <gtest/gtest.h>
+
+namespace tks {
+namespace {
+
+struct EnvCase {
+  const char* what;
+  Environment env;
+  int colours;
+  bool rgb;
+  ColourTier tier;
+  Charset charset;
+  int escapeDelayMs;
+};
+
+Environment Env(std::string colorterm, std::string codeset, std::string escDelay = "",
+                std::string ssh = "", bool noColor = false, std::string noColorValue = "") {
+  Environment e;
+  e.colorterm = colorterm;
+  e.codeset = codeset;
+  e.escDelay = escDelay;
+  e.sshConnection = ssh;
+  e.haveNoColor = noColor;
+  e.noColor = noColorValue;
+  e.term = "xterm-256color";
+  return e;
+}
+
+TEST(Capabilities, FromTheEnvironment) {
+  const EnvCase cases[] = {
+      {"COLORTERM truecolor", Env("truecolor", "UTF-8"), 256, false, ColourTier::TrueColour,
+       Charset::Utf8, 25},
+      {"COLORTERM 24bit", Env("24bit", "utf8"), 8, false, ColourTier::TrueColour, Charset::Utf8,
+       25},
+      {"terminfo RGB flag", Env("", "UTF-8"), 256, true, ColourTier::TrueColour, Charset::Utf8, 25},
+      {"256 colours", Env("", "UTF-8"), 256, false, ColourTier::Indexed256, Charset::Utf8, 25},
+      {"8 colours", Env("", "UTF-8"), 8, false, ColourTier::Ansi16, Charset::Utf8, 25},
+      {"no colours", Env("", "UTF-8"), -1, false, ColourTier::Mono, Charset::Utf8, 25},
+      {"NO_COLOR", Env("truecolor", "UTF-8", "", "", true, "1"), 256, false, ColourTier::Mono,
+       Charset::Utf8, 25},
+      {"empty NO_COLOR is not set", Env("truecolor", "UTF-8", "", "", true, ""), 256, false,
+       ColourTier::TrueColour, Charset::Utf8, 25},
+      {"IBM866 locale", Env("", "IBM866"), 256, false, ColourTier::Indexed256, Charset::Ibm866, 25},
+      {"C locale", Env("", "ANSI_X3.4-1968"), 256, false, ColourTier::Indexed256, Charset::Ascii,
+       25},
+      {"Latin-1 locale", Env("", "ISO-8859-1"), 256, false, ColourTier::Indexed256, Charset::Ascii,
+       25},
+      {"over SSH", Env("", "UTF-8", "", "10.0.0.1 5000 10.0.0.2 22"), 256, false,
+       ColourTier::Indexed256, Charset::Utf8, 50},
+      {"ESCDELAY", Env("", "UTF-8", "100"), 256, false, ColourTier::Indexed256, Charset::Utf8, 100},
+      {"ESCDELAY over SSH", Env("", "UTF-8", "5", "x"), 256, false, ColourTier::Indexed256,
+       Charset::Utf8, 5},
+      {"ESCDELAY not a number", Env("", "UTF-8", "fast"), 256, false, ColourTier::Indexed256,
+       Charset::Utf8, 25},
+  };
+  for (const EnvCase& c : cases) {
+    Capabilities caps;
+    ApplyEnvironment(c.env, c.colours, c.rgb, caps);
+    EXPECT_EQ(caps.style.tier, c.tier) << c.what;
+    EXPECT_EQ(caps.style.charset, c.charset) << c.what;
+    EXPECT_EQ(caps.escapeDelayMs, c.escapeDelayMs) << c.what;
+  }
+}
+
+TEST(Capabilities, TmuxAndTheLinuxConsoleAreKnown) {
+  Capabilities caps;
+  Environment e = Env("", "UTF-8");
+  e.term = "tmux-256color";
+  ApplyEnvironment(e, 256, false, caps);
+  EXPECT_TRUE(caps.insideTmux);
+  e.term = "linux";
+  Capabilities linux;
+  ApplyEnvironment(e, 8, false, linux);
+  EXPECT_TRUE(linux.linuxConsole);
+  EXPECT_FALSE(linux.insideTmux);
+}
+
+}  // namespace
+}  // namespace tks
