@@ -10,6 +10,7 @@
 
 #include "console/terminal/lights_output.h"
 #include "console/terminal/tone_speaker.h"
+#include "console/terminal/tone_speaker.h"
 
 namespace tks {
 
@@ -54,6 +55,7 @@ void CrashSignal(int sig) {
     }
     tcsetattr(emergency.fd, TCSANOW, &emergency.saved);
     RestoreLightsNow();
+    SilenceToneNow();
   }
   signal(sig, SIG_DFL);
   raise(sig);

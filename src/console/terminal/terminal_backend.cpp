@@ -99,6 +99,7 @@ class TerminalBackend final : public Backend {
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   ToneOutput tones_;
+  int toneHz_ = 0;  // what the program sounds; silenced while suspended
   LightsOutput lights_;
   bool kitty_ = false;
   bool paletteIndexed_ = false;
@@ -131,10 +132,13 @@ bool TerminalBackend::Open(std::string& error) {
   if (!EnterRawMode(tty_)) {
     error = "the terminal cannot be put into raw mode";
     UninstallSignalHandlers();
+    close(epoll_);
+    epoll_ = -1;
     CloseTty(tty_);
     return false;
   }
   open_ = true;
+  ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
   paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
@@ -401,6 +405,7 @@ void TerminalBackend::HandleSignal(int sig) {
 }
 
 void TerminalBackend::Suspend() {
+  tones_.Set(0);
   ClearEmergencyRestore();
   tones_.Set(0);  // a tone does not go on while we are stopped
   Write(LeaveBytes());
@@ -411,6 +416,7 @@ void TerminalBackend::Suspend() {
 }
 
 void TerminalBackend::Resume() {
+  tones_.Set(toneHz_);
   EnterRawMode(tty_);
   EnterScreen();
   UpdateSize();
@@ -460,6 +466,7 @@ void TerminalBackend::WaitFrame() {
 }
 
 void TerminalBackend::Tone(int hz) {
+  toneHz_ = hz;
   tones_.Set(hz);
 }
 
