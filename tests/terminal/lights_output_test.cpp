@@ -85,17 +85,25 @@ TEST_F(TitleFixture, TheStageEndsWhenTheLightsStayOff) {
   for (const LockStates& l : ChaseCycle()) Step(l);
   // The key came: the stage shows all off once more and the program goes back to waiting.
   lights.Show({}, now);
+  const int due = lights.MsUntilDue(now);
+  EXPECT_GT(due, 0);
+  EXPECT_LE(due, static_cast<int>(kLightsStageEndMs));
   now += kLightsStageEndMs - 150;
   EXPECT_EQ(Frame(), "") << "still within a step of the chase";
+  EXPECT_EQ(lights.MsUntilDue(now), due - static_cast<int>(kLightsStageEndMs - 150))
+      << "a waiting program wakes for the stage's end";
   now += 150;
+  EXPECT_EQ(lights.MsUntilDue(now), 0);
   EXPECT_EQ(Frame(), Osc2("Tablaturoskope") + "\x1b[23;2t\x1b[22;2t")
       << "the plain name, then the terminal's own title back and saved again";
+  EXPECT_EQ(lights.MsUntilDue(now), -1) << "the stage has ended";
   now += 1000;
   EXPECT_EQ(Frame(), "");
   EXPECT_EQ(Step({}), "") << "flushes outside the stage leave the title alone";
   EXPECT_EQ(lights.LeaveBytes(), "\x1b[23;2t");
   // A later stage starts over.
   EXPECT_EQ(Step(ChaseCycle()[0]), Osc2("Tablaturoskope [CAPS]"));
+  EXPECT_EQ(lights.MsUntilDue(now), -1) << "lights on: nothing is due";
 }
 
 TEST_F(TitleFixture, LeavingAndComingBackDuringAStage) {

@@ -125,6 +125,12 @@ void LightsOutput::AppendTerminalBytes(uint64_t nowMs, std::string& out) {
   dirty_ = false;
 }
 
+int LightsOutput::MsUntilDue(uint64_t nowMs) const {
+  if (!active_ || AnyLit(shown_)) return -1;
+  const uint64_t due = offSinceMs_ + kLightsStageEndMs;
+  return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
+}
+
 void LightsOutput::EndStage(std::string& out) {
   active_ = false;
   dirty_ = false;

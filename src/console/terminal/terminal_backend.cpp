@@ -76,6 +76,7 @@ class TerminalBackend final : public Backend {
   void UpdateSize();
   void Render();
   void RenderSideBytes();
+  int BusyWaitMs();
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -427,9 +428,26 @@ void TerminalBackend::CheckEnd() {
   if (endCode_ != 0) throw ProgramEnd{endCode_, false};
 }
 
+// How long a program that waits for a key may sleep. What the waiting screens show changes
+// with the clock's whole seconds only (the corner clock, the idle count of the screen saver),
+// so the sleep lasts until just after the next one, or less for a blink phase or the end of
+// the lights stage; input, a signal or the Escape delay wakes it sooner. A waiting program so
+// wakes about once a second rather than at every tick: on a virtual machine each wake-up costs
+// some 25 us of CPU, and fifty of them a second would be 0.1 % of a core by themselves.
+int TerminalBackend::BusyWaitMs() {
+  if (!haveLast_ || last_.videoMode == 0x13) return kBusyTickMs;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  int wait = 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
+  const uint64_t now = SteadyMs();
+  if (blinking_) wait = std::min(wait, kBlinkPhaseMs - static_cast<int>(now % kBlinkPhaseMs));
+  if (const int lights = lights_.MsUntilDue(now); lights >= 0) wait = std::min(wait, lights);
+  return std::max(wait, 1);
+}
+
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  // One poll: in Busy mode it sleeps up to a tick unless input is there already.
-  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? kBusyTickMs : 0);
+  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already.
+  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
   keys.insert(keys.end(), keys_.begin(), keys_.end());
   keys_.clear();
   CheckEnd();
