@@ -97,6 +97,23 @@ TEST(TerminalCharsets, NonUtf8LocaleGetsAsciiOnly) {
   EXPECT_THAT(t.NormalScreenText(), HasSubstr("Tablaturoskope"));
 }
 
+// The Linux console has no alternate screen: the program's screen is cleared on the way out, so
+// only what it leaves (the exit report, or ^C) stands above the prompt.
+TEST(TerminalLinuxConsole, ScreenIsClearedOnTheWayOut) {
+  for (const char* way : {"Escape", "Ctrl-C"}) {
+    SCOPED_TRACE(way);
+    PtyOptions o;
+    o.env = {{"TERM", "linux"}, {"COLORTERM", ""}};
+    PtyTerminal t(o);
+    ASSERT_TRUE(PastHelp(t));
+    EXPECT_FALSE(t.AltScreen());
+    ASSERT_TRUE(LeaveWith(t, PtyTerminal::Key(way)));
+    EXPECT_EQ(t.ExitCode(), std::string(way) == "Escape" ? 0 : 255);
+    EXPECT_THAT(t.NormalScreenText(), ::testing::Not(HasSubstr("Ab/G#")));
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  }
+}
+
 TEST(TerminalKeyboard, KittyProtocolIsPushedAndPopped) {
   PtyOptions o;
   o.kittyKeyboard = true;

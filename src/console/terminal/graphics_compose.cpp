@@ -62,7 +62,8 @@ uint32_t PaletteColourToken(const uint8_t* rgb6, ColourTier tier) {
   return colour::kDefault;
 }
 
-void ComposeGraphics(const Display& display, ColourTier tier, bool paletteIndexed, CellGrid& out) {
+void ComposeGraphics(const Display& display, ColourTier tier, bool paletteIndexed, CellGrid& out,
+                     bool halfBlocks) {
   uint32_t tokens[256];
   for (int i = 0; i < 256; ++i)
     tokens[i] = paletteIndexed ? (colour::kIndexed | static_cast<uint32_t>(i))
@@ -75,6 +76,8 @@ void ComposeGraphics(const Display& display, ColourTier tier, bool paletteIndexe
       if (tier == ColourTier::Mono) {
         // Without colour: a full or empty cell by the upper pixel's brightness.
         cell = {' ', top, colour::kDefault};
+      } else if (!halfBlocks) {
+        cell = {' ', top, top};
       } else {
         cell = {static_cast<uint8_t>(kHalfBlock), top, bottom};
       }

@@ -10,7 +10,6 @@
 
 #include "console/terminal/lights_output.h"
 #include "console/terminal/tone_speaker.h"
-#include "console/terminal/tone_speaker.h"
 
 namespace tks {
 

@@ -184,7 +184,8 @@ std::string TerminalBackend::LeaveBytes() const {
   std::string s = "\x1b[0m\x1b[?7h\x1b[?25h";
   if (kitty_) s += "\x1b[<u";
   if (palette_.Dirty()) s += "\x1b]104\a";
-  if (caps_.alternateScreen) s += "\x1b[?1049l";
+  // Without an alternate screen our last frame would stay under the shell's prompt.
+  s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
   return s;
 }
@@ -202,8 +203,6 @@ void TerminalBackend::Close(const Display* exitScreen) {
   lights_.Close();
   std::string s = LeaveBytes();
   if (exitScreen && exitScreen->videoMode != 0x13) {
-    // Without an alternate screen our last frame is still there: start the report on a clear one.
-    if (!caps_.alternateScreen) s += "\x1b[H\x1b[2J";
     AppendExitScreen(*exitScreen, caps_.style, s);
   }
   Write(s);
@@ -273,7 +272,8 @@ void TerminalBackend::Render() {
       palette_.Update(last_, out_);
       if (!wasDirty && palette_.Dirty()) ArmEmergencyRestore();
     }
-    ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_);
+    ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_,
+                    caps_.style.charset != Charset::Ascii);
   } else {
     // Entries the graphics mode changed go back to the terminal's own colours.
     palette_.Reset(out_);
