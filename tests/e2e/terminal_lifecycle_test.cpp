@@ -43,6 +43,9 @@ TEST(TerminalLifecycle, EscapeLeavesWithTheTerminalAsFound) {
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
   EXPECT_FALSE(t.AltScreen());
   EXPECT_TRUE(t.CursorVisible());
+  // The exit report stays on the normal screen, the cursor below it.
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr(" Program  started: "));
+  EXPECT_THAT(t.NormalScreenText(), HasSubstr(" Thanks for using this program."));
 }
 
 TEST(TerminalLifecycle, CtrlCEndsWith255AndCaret) {
