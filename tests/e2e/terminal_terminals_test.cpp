@@ -128,6 +128,20 @@ TEST(TerminalKeyboard, KittyProtocolIsPushedAndPopped) {
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
 }
 
+TEST(TerminalKeyboard, UnknownSequencesAreNotEscape) {
+  PtyTerminal t;
+  ASSERT_TRUE(PastHelp(t));
+  // F11, Alt-x, a focus report, a colour reply: none of them is Escape, which would leave.
+  t.Send("\x1b[23~\x1bx\x1b[I\x1b]11;rgb:0000/0000/0000\x1b\\");
+  t.Send("2");  // a root key, so we know the bytes before it were read
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("Ab/G#") != std::string::npos; }))
+      << t.ScreenText();
+  EXPECT_TRUE(t.AltScreen());
+  EXPECT_FALSE(t.Exited());
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
 TEST(TerminalKeyboard, WithoutTheProtocolNothingIsPushed) {
   PtyTerminal t;
   ASSERT_TRUE(PastHelp(t));
