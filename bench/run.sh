@@ -189,6 +189,10 @@ table="$out/table.md"
   for n in 1000 10000 100000; do
     echo "| $n | $(or_na "$(gb_ms "BM_ListDirectory/$n")") | $(or_na "$(csv_ms "$out/listing-$n.csv" 1)") | $(or_na "$(csv_ms "$out/listing-$n.csv" 2)") | $(or_na "$(gb_ms "BM_ReadTextLines/$n")") | $(or_na "$(csv_ms "$out/loading-$n.csv" 1)") | $(or_na "$(csv_ms "$out/loading-$n.csv" 2)") |"
   done
+  echo
+  fit() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/disk.csv" 2>/dev/null || true; }
+  rms() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.1f", $3 * 100 }' "$out/disk.csv" 2>/dev/null || true; }
+  echo "Linear fit (Google Benchmark, O(N)): listing $(or_na "$(fit BM_ListDirectory_BigO)") ns per entry, RMS $(or_na "$(rms BM_ListDirectory_RMS)") %; reading $(or_na "$(fit BM_ReadTextLines_BigO)") ns per line, RMS $(or_na "$(rms BM_ReadTextLines_RMS)") %."
 } >"$table"
 
 echo
