@@ -94,6 +94,13 @@ for k in Down Down Down Down Down Down Up Up Up Up Up Up; do script+="scroll:$k,
 for i in 1 2 3 4 5 6; do script+="F7:F7,"; done
 for i in 1 2 3 4 5; do script+="neck_open:F9,neck_close:Esc,"; done
 "$pty" keys --prep Enter --keys "$script" -- "$bin" >"$out/bytes.txt" 2>"$out/bytes.err" || true
+# The same root changes and scrolls in the 256- and 16-colour tiers, for comparison.
+script=""
+for k in 2 3 4 5 6 7; do script+="root:$k,"; done
+for k in Down Down Down Up Up Up; do script+="scroll:$k,"; done
+"$pty" keys --env COLORTERM= --prep Enter --keys "$script" -- "$bin" >"$out/bytes-256.txt" 2>/dev/null || true
+"$pty" keys --env TERM=xterm --env COLORTERM= --prep Enter --keys "$script" -- "$bin" \
+  >"$out/bytes-16.txt" 2>/dev/null || true
 script=""
 for i in 1 2 3 4 5 6 7 8 9 10; do script+="viewer_pgdn:PgDn,"; done
 # The viewer opens on the one file of its folder: F10, End (the last entry), Enter.
@@ -173,6 +180,7 @@ table="$out/table.md"
     r=$(ratio "$b" "$c")
     echo "| 3 | Bytes written per key: $k (median) | $(or_na "$b") B | cells changed: $(or_na "$c") (their glyphs: $(or_na "$g") B, ratio $(ratio "$b" "$g")) | $r | <= 3 | $(verdict "$r" "<=" 3) |"
   done
+  echo "|   | ... the same in 256 colours: root $(or_na "$(value "$out/bytes-256.txt" root_bytes)") B, scroll $(or_na "$(value "$out/bytes-256.txt" scroll_bytes)") B; in 16 colours: root $(or_na "$(value "$out/bytes-16.txt" root_bytes)") B, scroll $(or_na "$(value "$out/bytes-16.txt" scroll_bytes)") B | | | | | |"
   echo "| 4 | CPU waiting at the main screen, ${wait_s} s | $(or_na "$c_main") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_main" "$c_top") | < 0.1 % | $(verdict "$c_main" "<" 0.1) |"
   echo "|   | CPU in the saver's light stage, ${wait_s} s ($(or_na "$lights") light changes seen) | $(or_na "$c_light") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_light" "$c_top") | < 0.1 % | $(verdict "$c_light" "<" 0.1) |"
   echo "| 5 | Peak RSS, 500,000-byte file in the viewer | $(or_na "$r_ours") KiB | less, same file, at its end: $(or_na "$r_less") KiB | $(ratio "$r_ours" "$r_less") | < 8192 KiB | $(verdict "$r_ours" "<" 8192) |"
