@@ -209,5 +209,24 @@ TEST_F(TerminalUnderTmux, ResizeSmallerAndBack) {
   ExpectGivenBack(0);
 }
 
+TEST_F(TerminalUnderTmux, GraphicsStageDrawnAndLeft) {
+  auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
+    return n;
+  };
+  t_.Keys("Enter");  // past the help screen
+  ASSERT_TRUE(Tmux::WaitFor([&] { return t_.Pane().find("┌xx") != std::string::npos; }));
+  t_.Keys("F3");
+  ASSERT_TRUE(Tmux::WaitFor([&] { return count(t_.Pane(), "▀") == 80 * 25; }));
+  t_.Keys("Space");
+  ASSERT_TRUE(Tmux::WaitFor([&] {
+    const std::string pane = t_.Pane();
+    return count(pane, "▀") == 0 && pane.find("┌xx") != std::string::npos;
+  }));
+  ASSERT_TRUE(LeaveWithEscape(t_));
+  ExpectGivenBack(0);
+}
+
 }  // namespace
 }  // namespace tks::test
