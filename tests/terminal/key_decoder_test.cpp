@@ -212,6 +212,13 @@ TEST(KeyDecoder, TerminfoKeyStringsWin) {
   EXPECT_EQ(Decode({"\x1bOw\x1b[[[X\x1bOx"}, d), (Keys{F(10), F(9), {'8', 0}}));
 }
 
+TEST(KeyDecoder, Cp866TerminalSendsItsOwnBytes) {
+  KeyDecoder d;
+  d.SetCp866Input(true);
+  // "аЯ" in CP866, then F1: the bytes are the codes themselves.
+  EXPECT_EQ(Decode({"\xa0\x9f\x1bOP"}, d), (Keys{{0xA0, 0}, {0x9F, 0}, F(1)}));
+}
+
 TEST(KeyDecoder, ReportsProbeReplies) {
   KeyDecoder d;
   Keys out;

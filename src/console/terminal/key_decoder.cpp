@@ -286,8 +286,12 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, size_t& used, Keystr
 
   const uint8_t b = static_cast<uint8_t>(s[0]);
   if (b == kEsc) return ParseEscape(s, used, key);
-  if (b < 0x80) {
+  if (b < 0x80 || cp866Input_) {
     used = 1;
+    if (b >= 0x80) {
+      key = {b, 0};
+      return Result::Key;
+    }
     key = ByteKey(b);
     return IsNone(key) ? Result::Dropped : Result::Key;
   }

@@ -26,6 +26,8 @@ class KeyDecoder {
   explicit KeyDecoder(int escapeDelayMs = 25) : delayMs_(escapeDelayMs) {}
 
   void SetEscapeDelay(int ms) { delayMs_ = ms; }
+  // A terminal in a CP866 locale sends its letters as CP866 bytes, not as UTF-8.
+  void SetCp866Input(bool on) { cp866Input_ = on; }
   // A key string of the terminal (from terminfo); it wins over the built-in forms.
   void AddKeyString(std::string_view bytes, Keystroke key);
 
@@ -56,6 +58,7 @@ class KeyDecoder {
   std::string pending_;
   uint64_t lastByteMs_ = 0;
   int delayMs_;
+  bool cp866Input_ = false;
   std::vector<std::pair<std::string, Keystroke>> keyStrings_;
   Replies replies_;
 };

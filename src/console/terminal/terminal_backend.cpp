@@ -120,6 +120,7 @@ bool TerminalBackend::Open(std::string& error) {
   }
   renderer_.SetStyle(caps_.style);
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
+  decoder_.SetCp866Input(caps_.style.charset == Charset::Ibm866);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
   signalFd_ = InstallSignalHandlers();
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
