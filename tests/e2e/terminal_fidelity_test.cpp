@@ -153,9 +153,12 @@ TEST(Lights, ShownInTheTitleAndTheTitleGivenBack) {
   EXPECT_THAT(t.Title(), HasSubstr("Tablaturoskope"));
   t.Send(PtyTerminal::Key("Escape"));
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_THAT(t.Output(), HasSubstr("\x1b[22;2t"));
-  EXPECT_EQ(t.Output().rfind("\x1b[23;2t") > t.Output().rfind("\x1b]2;"), true)
-      << "the title is put back after the last change";
+  const std::string& out = t.Output();
+  EXPECT_THAT(out, HasSubstr("\x1b[22;2t"));
+  const size_t restored = out.rfind("\x1b[23;2t"), lastTitle = out.rfind("\x1b]2;");
+  ASSERT_NE(restored, std::string::npos);
+  ASSERT_NE(lastTitle, std::string::npos);
+  EXPECT_GT(restored, lastTitle) << "the title is put back after the last change";
 }
 
 }  // namespace

@@ -180,7 +180,9 @@ TEST_F(TerminalUnderTmux, CtrlZThenFg) {
   t_.Keys("C-z");
   ASSERT_TRUE(Tmux::WaitFor([&] { return t_.Pane().find("Stopped") != std::string::npos; }));
   EXPECT_FALSE(t_.Alternate());
-  t_.Line("stty -g > " + t_.Dir().string() + "/suspended");
+  // Written aside and renamed, so the file never shows up empty.
+  const std::string suspended = t_.Dir().string() + "/suspended";
+  t_.Line("stty -g > " + suspended + ".tmp && mv " + suspended + ".tmp " + suspended);
   ASSERT_TRUE(Tmux::WaitFor([&] { return fs::exists(t_.Dir() / "suspended"); }));
   EXPECT_EQ(ReadFile(t_.Dir() / "suspended"), t_.Before()) << "suspended, the shell has its mode";
   t_.Line("fg");
