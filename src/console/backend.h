@@ -59,7 +59,9 @@ class Backend {
   enum class PollMode { Peek, Repeat, Busy };
 
   // Appends the keys that have arrived to `keys`. In Busy mode, and when no key is there, it
-  // lets the process sleep until input arrives or a short tick (at most 20 ms) ends.
+  // lets the process sleep until input arrives or until the screen can next need to change: a
+  // waiting program only redraws its clock, so a backend may sleep to the clock's next second
+  // (or the next blink phase, or the next frame in graphics mode) and still show every change.
   virtual void PollKeys(std::vector<Keystroke>& keys, PollMode mode) = 0;
   // True once Ctrl-Break (Ctrl-C) has been pressed; stays true.
   virtual bool BreakRequested() = 0;
