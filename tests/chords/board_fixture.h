@@ -2,34 +2,13 @@
 // A program context on a headless console, with the catalogue filled, for drawing tests that
 // call the board procedures directly.
 
-#include <string>
-
-#include "app/program.h"
-#include "console/cp866.h"
-#include "console/headless/headless_backend.h"
+#include "chords/catalogue.h"
+#include "support/screen_fixture.h"
 
 namespace tks {
 
-struct BoardFixture {
+struct BoardFixture : ScreenFixture {
   BoardFixture() { FillChordCatalogue(p.catalogue); }
-  HeadlessBackend backend;
-  Console con{backend};
-  Program p{con};
-
-  uint8_t Ch(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2]; }
-  uint8_t At(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
-  std::string Text(int c, int r, int n) const {
-    std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(Ch(c + i, r)));
-    return Utf8FromCp866(s);
-  }
-  void Fill(int c1, int r1, int c2, int r2, char ch, uint8_t attribute) {
-    for (int r = r1; r <= r2; ++r)
-      for (int c = c1; c <= c2; ++c) {
-        con.Cells()[((r - 1) * 80 + c - 1) * 2] = static_cast<uint8_t>(ch);
-        con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1] = attribute;
-      }
-  }
 };
 
 }  // namespace tks

@@ -20,6 +20,7 @@
 
 #include "files/temp_tree.h"
 #include "support/pty_terminal.h"
+#include "support/shell.h"
 
 namespace tks::test {
 namespace {
@@ -28,13 +29,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 struct Tone {
   int hz;
   double ms;
@@ -42,7 +36,7 @@ struct Tone {
 
 std::vector<Tone> ReadTones(const fs::path& log) {
   std::vector<Tone> tones;
-  std::istringstream in(ReadFile(log));
+  std::istringstream in(ReadWholeFile(log));
   Tone t;
   while (in >> t.hz >> t.ms) tones.push_back(t);
   return tones;
@@ -180,23 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- the lights, under tmux
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    pclose(f);
-  }
-  return out;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!done()) {
@@ -212,10 +189,10 @@ class TitledPane {
  public:
   TitledPane(const std::string& title, const std::string& binary) {
     socket_ = "tks-lights-" + std::to_string(getpid());
-    const std::string script = "printf '\\033]2;%s\\007' " + Quote(title) + "; " + Quote(binary) +
-                               "; echo tks-ended-$?; exec sleep 600";
+    const std::string script = "printf '\\033]2;%s\\007' " + ShellQuote(title) + "; " +
+                               ShellQuote(binary) + "; echo tks-ended-$?; exec sleep 600";
     Tm("-f /dev/null new-session -d -x 80 -y 25 -s t " +
-       Quote("env TERM=tmux-256color LANG=C.UTF-8 sh -c " + Quote(script)));
+       ShellQuote("env TERM=tmux-256color LANG=C.UTF-8 sh -c " + ShellQuote(script)));
     Tm("set -s escape-time 0");
   }
   ~TitledPane() { Tm("kill-server"); }

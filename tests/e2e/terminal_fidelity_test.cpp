@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/pty_terminal.h"
+#include "support/shell.h"
 
 namespace tks::test {
 namespace {
@@ -105,13 +106,6 @@ TEST(GraphicsStage, PaletteEntriesAreResetWhenTheProgramEndsInIt) {
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
 }
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(Tones, WrongKeySweepReachesTheSink) {
   const auto log =
       std::filesystem::temp_directory_path() / ("tks-tones-" + std::to_string(getpid()) + ".log");
@@ -127,7 +121,7 @@ TEST(Tones, WrongKeySweepReachesTheSink) {
   std::vector<std::pair<int, double>> tones;
   ASSERT_TRUE(t.WaitFor([&] {
     tones.clear();
-    std::istringstream in(ReadFile(log));
+    std::istringstream in(ReadWholeFile(log));
     int hz;
     double ms;
     while (in >> hz >> ms) tones.emplace_back(hz, ms);

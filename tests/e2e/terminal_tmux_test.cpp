@@ -15,34 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "support/shell.h"
+
 namespace tks::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    pclose(f);
-  }
-  return out;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A tmux server of our own with one window running an interactive bash.
 class Tmux {
@@ -61,11 +39,11 @@ class Tmux {
     fs::remove_all(dir_, ec);
   }
   std::string Tm(const std::string& args) const {
-    return Run("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+    return RunCommand("tmux -L " + socket_ + " " + args + " 2>/dev/null");
   }
   void Keys(const std::string& keys) const { Tm("send-keys -t t " + keys); }
   void Line(const std::string& text) const {
-    Tm("send-keys -t t -l " + Quote(text) + "\\; send-keys -t t Enter");
+    Tm("send-keys -t t -l " + ShellQuote(text) + "\\; send-keys -t t Enter");
   }
   std::string Pane() const { return Tm("capture-pane -p -t t"); }
   bool Alternate() const { return Tm("display -p -t t '#{alternate_on}'").rfind("1", 0) == 0; }
@@ -88,16 +66,16 @@ class Tmux {
     const std::string d = dir_.string();
     // One job, so Ctrl-Z stops the program and the lines after it wait for fg.
     Line("bash -c " +
-         Quote("stty -g > " + d + "/before; " + binary + "; echo $? > " + d +
-               "/rc.tmp; stty -g > " + d + "/after; mv " + d + "/rc.tmp " + d + "/rc"));
+         ShellQuote("stty -g > " + d + "/before; " + binary + "; echo $? > " + d +
+                    "/rc.tmp; stty -g > " + d + "/after; mv " + d + "/rc.tmp " + d + "/rc"));
     return WaitFor([&] { return Alternate(); });
   }
   int ProgramPid() const {
     // The shell's child is the job's bash; its child is the program.
     auto child = [](int pid) {
-      return std::atoi(
-          ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children")
-              .c_str());
+      return std::atoi(ReadWholeFile("/proc/" + std::to_string(pid) + "/task/" +
+                                     std::to_string(pid) + "/children")
+                           .c_str());
     };
     const int job = child(ShellPid());
     return job > 0 ? child(job) : 0;
@@ -105,9 +83,9 @@ class Tmux {
   bool WaitEnd() const {
     return WaitFor([&] { return fs::exists(dir_ / "rc"); });
   }
-  int ExitCode() const { return std::atoi(ReadFile(dir_ / "rc").c_str()); }
-  std::string Before() const { return ReadFile(dir_ / "before"); }
-  std::string After() const { return ReadFile(dir_ / "after"); }
+  int ExitCode() const { return std::atoi(ReadWholeFile(dir_ / "rc").c_str()); }
+  std::string Before() const { return ReadWholeFile(dir_ / "before"); }
+  std::string After() const { return ReadWholeFile(dir_ / "after"); }
 
  private:
   static inline int counter_ = 0;
@@ -116,7 +94,7 @@ class Tmux {
 };
 
 bool TmuxAvailable() {
-  return Run("command -v tmux").find("tmux") != std::string::npos;
+  return RunCommand("command -v tmux").find("tmux") != std::string::npos;
 }
 
 // Escape until the program leaves (the screens in front of the main one take a key each).
@@ -184,7 +162,8 @@ TEST_F(TerminalUnderTmux, CtrlZThenFg) {
   const std::string suspended = t_.Dir().string() + "/suspended";
   t_.Line("stty -g > " + suspended + ".tmp && mv " + suspended + ".tmp " + suspended);
   ASSERT_TRUE(Tmux::WaitFor([&] { return fs::exists(t_.Dir() / "suspended"); }));
-  EXPECT_EQ(ReadFile(t_.Dir() / "suspended"), t_.Before()) << "suspended, the shell has its mode";
+  EXPECT_EQ(ReadWholeFile(t_.Dir() / "suspended"), t_.Before())
+      << "suspended, the shell has its mode";
   t_.Line("fg");
   ASSERT_TRUE(Tmux::WaitFor([&] { return t_.Alternate(); }));
   // Everything is drawn again (the clock may have moved on).

@@ -4,7 +4,7 @@
 
 #include "app/start_up.h"
 #include "console/headless/session.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tks {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tks {
 namespace {

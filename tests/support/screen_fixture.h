@@ -1,5 +1,6 @@
 #pragma once
-// A program context on a headless console without a driver, for screens called directly.
+// A program context on a headless console without a driver, for screens and drawing procedures
+// called directly.
 
 #include <string>
 
@@ -13,6 +14,15 @@ struct ScreenFixture {
   HeadlessBackend backend;
   Console con{backend};
   Program p{con};
+
+  // Writes `ch` in `attribute` over a rectangle of cells, to see what a drawing covers.
+  void Fill(int c1, int r1, int c2, int r2, char ch, uint8_t attribute) {
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) {
+        con.Cells()[((r - 1) * 80 + c - 1) * 2] = static_cast<uint8_t>(ch);
+        con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1] = attribute;
+      }
+  }
 
   uint8_t Ch(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2]; }
   uint8_t At(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
