@@ -198,13 +198,20 @@ std::vector<std::string> KeySet(const std::string& name) {
   return keys;
 }
 
-int Latency(const Args& a) {
-  PtySession s(a.spawn);
+// Waits for the program's first frame and for it to go quiet after it; false (with a message)
+// when no frame came.
+bool StartSettled(PtySession& s, const Args& a) {
   if (WaitFirstFrame(s, a.until) < 0) {
     std::fputs("perf_pty: no first frame\n", stderr);
-    return 1;
+    return false;
   }
   s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  return true;
+}
+
+int Latency(const Args& a) {
+  PtySession s(a.spawn);
+  if (!StartSettled(s, a)) return 1;
   Press(s, a.prep);
   const auto keys = KeySet(a.keyset);
   std::vector<double> times;
@@ -281,11 +288,7 @@ std::string Escaped(const std::string& bytes) {
 // "-" presses unmeasured.
 int Keys(const Args& a) {
   PtySession s(a.spawn);
-  if (WaitFirstFrame(s, a.until) < 0) {
-    std::fputs("perf_pty: no first frame\n", stderr);
-    return 1;
-  }
-  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  if (!StartSettled(s, a)) return 1;
   Press(s, a.prep, 300);
   if (!ShowsExpected(s, a.expect)) return 1;
   struct Samples {
@@ -327,11 +330,7 @@ int Keys(const Args& a) {
 
 int Idle(const Args& a) {
   PtySession s(a.spawn);
-  if (WaitFirstFrame(s, a.until) < 0) {
-    std::fputs("perf_pty: no first frame\n", stderr);
-    return 1;
-  }
-  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  if (!StartSettled(s, a)) return 1;
   Press(s, a.prep);
   // Keep reading all the while, as a terminal does, so the program never blocks on its output.
   s.Settle(1000000, Clock::now() + std::chrono::milliseconds(static_cast<int>(a.warmup * 1000)));
@@ -356,11 +355,7 @@ int Idle(const Args& a) {
 
 int Rss(const Args& a) {
   PtySession s(a.spawn);
-  if (WaitFirstFrame(s, a.until) < 0) {
-    std::fputs("perf_pty: no first frame\n", stderr);
-    return 1;
-  }
-  s.Settle(200, Clock::now() + std::chrono::seconds(5));
+  if (!StartSettled(s, a)) return 1;
   Press(s, a.prep, 300);
   if (!ShowsExpected(s, a.expect)) return 1;
   std::printf("peak_rss_kib %ld\n", s.PeakRssKiB());

@@ -10,6 +10,7 @@
 #include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "console/headless/session.h"
+#include "support/session_screen.h"
 
 namespace tks {
 namespace {
@@ -29,18 +30,6 @@ const ChordCatalogue& Catalogue() {
     return c;
   }();
   return kCatalogue;
-}
-
-// Everything but the status line (row 1 from column 65) and the clock (row 25 from column 72).
-std::string ScreenOutsideStatusAndClock(const Session& s) {
-  std::string out;
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kColumns; ++col) {
-      if ((row == 1 && col >= 65) || (row == 25 && col >= 72)) continue;
-      out.push_back(static_cast<char>(s.cell(col, row)));
-      out.push_back(static_cast<char>(s.attr(col, row)));
-    }
-  return out;
 }
 
 struct Choice {

@@ -11,6 +11,7 @@
 
 #include "app/start_up.h"
 #include "console/headless/session.h"
+#include "support/session_screen.h"
 
 namespace tks {
 namespace {
@@ -55,18 +56,6 @@ void ExpectGoldenScreen(const Session& s, const std::string& name) {
   }
   EXPECT_EQ(chars, ReadFile(GoldenPath(name + ".chars.txt")));
   EXPECT_EQ(attrs, ReadFile(GoldenPath(name + ".attrs.txt")));
-}
-
-// Everything but the status line (row 1 from column 65) and the clock (row 25 from column 72).
-std::string ScreenOutsideStatusAndClock(const Session& s) {
-  std::string out;
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kColumns; ++col) {
-      if ((row == 1 && col >= 65) || (row == 25 && col >= 72)) continue;
-      out.push_back(static_cast<char>(s.cell(col, row)));
-      out.push_back(static_cast<char>(s.attr(col, row)));
-    }
-  return out;
 }
 
 TEST(ChordNamesTest, GoldenScreen) {
