@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 
 namespace tks {
 
@@ -12,13 +13,34 @@ struct NamedKey {
   Keystroke key;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"F1", {0, 0x3B}},     {"F2", {0, 0x3C}},   {"F3", {0, 0x3D}},        {"F4", {0, 0x3E}},
-    {"F5", {0, 0x3F}},     {"F6", {0, 0x40}},   {"F7", {0, 0x41}},        {"F8", {0, 0x42}},
-    {"F9", {0, 0x43}},     {"F10", {0, 0x44}},  {"Home", {0, 0x47}},      {"Up", {0, 0x48}},
-    {"PgUp", {0, 0x49}},   {"Left", {0, 0x4B}}, {"Right", {0, 0x4D}},     {"End", {0, 0x4F}},
-    {"Down", {0, 0x50}},   {"PgDn", {0, 0x51}}, {"Insert", {0, 0x52}},    {"Delete", {0, 0x53}},
-    {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}}, {"Backspace", {8, 0x0E}}, {"Tab", {9, 0x0F}},
-    {"Space", {32, 0x39}},
+    {"F1", {0, kScanF1}},
+    {"F2", {0, kScanF2}},
+    {"F3", {0, kScanF3}},
+    {"F4", {0, kScanF4}},
+    {"F5", {0, kScanF5}},
+    {"F6", {0, kScanF6}},
+    {"F7", {0, kScanF7}},
+    {"F8", {0, kScanF8}},
+    {"F9", {0, kScanF9}},
+    {"F10", {0, kScanF10}},
+    {"F11", {0, kScanF11}},
+    {"F12", {0, kScanF12}},
+    {"Home", {0, kScanHome}},
+    {"Up", {0, kScanUp}},
+    {"PgUp", {0, kScanPgUp}},
+    {"Left", {0, kScanLeft}},
+    {"Right", {0, kScanRight}},
+    {"End", {0, kScanEnd}},
+    {"Down", {0, kScanDown}},
+    {"PgDn", {0, kScanPgDn}},
+    {"Insert", {0, kScanInsert}},
+    {"Delete", {0, kScanDelete}},
+    {"Enter", {13, kScanEnter}},
+    {"Esc", {27, kScanEscape}},
+    {"Backspace", {8, kScanBackspace}},
+    {"Tab", {9, kScanTab}},
+    {"ShiftTab", {0, kScanTab}},
+    {"Space", {32, kScanSpace}},
 };
 uint64_t StartOfDayMs(const SessionOptions& o) {
   return ((static_cast<uint64_t>(o.hour) * 60 + o.minute) * 60 + o.second) * 1000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 
 namespace tks {
 
@@ -12,17 +13,15 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr size_t kLongestSequence = 64;
 constexpr size_t kLongestString = 4096;  // OSC, DCS and APC replies
 
-constexpr Keystroke kEnter{13, 0x1C}, kBackspace{8, 0x0E}, kTab{9, 0x0F}, kShiftTab{0, 0x0F};
-constexpr Keystroke kF1{0, 0x3B}, kF2{0, 0x3C}, kF3{0, 0x3D}, kF4{0, 0x3E}, kF5{0, 0x3F},
-    kF6{0, 0x40}, kF7{0, 0x41}, kF8{0, 0x42}, kF9{0, 0x43}, kF10{0, 0x44};
-constexpr Keystroke kHome{0, 0x47}, kUp{0, 0x48}, kPgUp{0, 0x49}, kLeft{0, 0x4B}, kRight{0, 0x4D},
-    kEnd{0, 0x4F}, kDown{0, 0x50}, kPgDn{0, 0x51}, kInsert{0, 0x52}, kDelete{0, 0x53};
+constexpr Keystroke kEnter{13, kScanEnter}, kBackspace{8, kScanBackspace}, kTab{9, kScanTab},
+    kShiftTab{0, kScanTab};
+constexpr Keystroke kF1{0, kScanF1}, kF2{0, kScanF2}, kF3{0, kScanF3}, kF4{0, kScanF4},
+    kF5{0, kScanF5}, kF6{0, kScanF6}, kF7{0, kScanF7}, kF8{0, kScanF8}, kF9{0, kScanF9},
+    kF10{0, kScanF10};
+constexpr Keystroke kHome{0, kScanHome}, kUp{0, kScanUp}, kPgUp{0, kScanPgUp}, kLeft{0, kScanLeft},
+    kRight{0, kScanRight}, kEnd{0, kScanEnd}, kDown{0, kScanDown}, kPgDn{0, kScanPgDn},
+    kInsert{0, kScanInsert}, kDelete{0, kScanDelete};
 constexpr Keystroke kNone{0, 0};
-
-// Scan codes of the letter keys, for Ctrl and a letter (control codes 1..26).
-constexpr uint8_t kLetterScan[27] = {0,    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23,
-                                     0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10,
-                                     0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // CSI n ~ (xterm, VTE, tmux, Linux console), and rxvt's CSI n ^, $, @ with modifiers.
 struct NumberKey {
@@ -82,7 +81,7 @@ Keystroke ByteKey(uint8_t b) {
       break;
   }
   if (b >= 0x20 && b < 0x7F) return {b, 0};
-  if (b >= 1 && b <= 26) return {b, kLetterScan[b]};
+  if (b >= 1 && b <= 26) return {b, kScanLetters[b - 1]};
   return kNone;
 }
 

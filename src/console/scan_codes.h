@@ -1,0 +1,49 @@
+#pragma once
+// The PC keyboard's scan codes, as the BIOS gives them after a 0 byte for an extended key (and
+// beside the character for an ordinary one). Every screen, the key decoders and the test harness
+// name keys through this one table.
+
+#include <cstdint>
+
+namespace tks {
+
+// Keys with a character.
+constexpr uint8_t kScanEscape = 0x01;
+constexpr uint8_t kScanBackspace = 0x0E;
+constexpr uint8_t kScanTab = 0x0F;  // also Shift+Tab, which comes with character 0
+constexpr uint8_t kScanEnter = 0x1C;
+constexpr uint8_t kScanSpace = 0x39;
+
+// Function keys.
+constexpr uint8_t kScanF1 = 0x3B;
+constexpr uint8_t kScanF2 = 0x3C;
+constexpr uint8_t kScanF3 = 0x3D;
+constexpr uint8_t kScanF4 = 0x3E;
+constexpr uint8_t kScanF5 = 0x3F;
+constexpr uint8_t kScanF6 = 0x40;
+constexpr uint8_t kScanF7 = 0x41;
+constexpr uint8_t kScanF8 = 0x42;
+constexpr uint8_t kScanF9 = 0x43;
+constexpr uint8_t kScanF10 = 0x44;
+constexpr uint8_t kScanF11 = 0x85;
+constexpr uint8_t kScanF12 = 0x86;
+
+// The cursor block and the keys above it.
+constexpr uint8_t kScanHome = 0x47;
+constexpr uint8_t kScanUp = 0x48;
+constexpr uint8_t kScanPgUp = 0x49;
+constexpr uint8_t kScanLeft = 0x4B;
+constexpr uint8_t kScanRight = 0x4D;
+constexpr uint8_t kScanEnd = 0x4F;
+constexpr uint8_t kScanDown = 0x50;
+constexpr uint8_t kScanPgDn = 0x51;
+constexpr uint8_t kScanInsert = 0x52;
+constexpr uint8_t kScanDelete = 0x53;
+
+// The letter keys, A to Z: the scan code of a letter key, which Ctrl and a letter and Alt and a
+// letter also carry (Alt+Q reads as 0 then 0x10).
+constexpr uint8_t kScanLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+}  // namespace tks
