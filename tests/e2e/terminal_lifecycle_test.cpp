@@ -60,9 +60,14 @@ TEST(TerminalLifecycle, CtrlCEndsWith255AndCaret) {
 }
 
 struct SignalCase {
+  const char* name;
   int sig;
   int exitCode;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.name << " ends with " << c.exitCode;
+}
 
 class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
 
@@ -77,10 +82,12 @@ TEST_P(TerminalSignals, GiveTheTerminalBackAndEnd) {
   EXPECT_TRUE(t.CursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TerminalSignals,
-                         ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
-                                           SignalCase{SIGINT, 255}, SignalCase{SIGSEGV, 139},
-                                           SignalCase{SIGABRT, 134}, SignalCase{SIGQUIT, 131}));
+INSTANTIATE_TEST_SUITE_P(
+    All, TerminalSignals,
+    ::testing::Values(SignalCase{"SIGTERM", SIGTERM, 143}, SignalCase{"SIGHUP", SIGHUP, 129},
+                      SignalCase{"SIGINT", SIGINT, 255}, SignalCase{"SIGSEGV", SIGSEGV, 139},
+                      SignalCase{"SIGABRT", SIGABRT, 134}, SignalCase{"SIGQUIT", SIGQUIT, 131}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   PtyOptions options;
