@@ -8,6 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "support/pty_terminal.h"
 
@@ -59,28 +63,39 @@ TEST(TerminalLifecycle, CtrlCEndsWith255AndCaret) {
   EXPECT_THAT(t.NormalScreenText(), HasSubstr("^C"));
 }
 
-struct SignalCase {
-  int sig;
-  int exitCode;
-};
+// Every signal whose default action ends the process: the program gives the terminal back and
+// ends as the signal would have ended it, with 128 + its number (Ctrl-Break's 255 for SIGINT).
+std::vector<int> TerminatingSignals() {
+  const std::set<int> notEnding = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU,
+                                   SIGCONT, SIGCHLD, SIGURG,  SIGWINCH};
+  std::vector<int> signals;
+  for (int sig = 1; sig < 32; ++sig)
+    if (!notEnding.count(sig)) signals.push_back(sig);
+  signals.push_back(SIGRTMIN);
+  signals.push_back(SIGRTMAX);
+  return signals;
+}
 
-class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+class TerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignals, GiveTheTerminalBackAndEnd) {
+  const int sig = GetParam();
   PtyTerminal t;
   ASSERT_TRUE(ScreenDrawn(t));
-  t.Signal(GetParam().sig);
+  t.Signal(sig);
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), GetParam().exitCode);
+  EXPECT_EQ(t.ExitCode(), sig == SIGINT ? 255 : 128 + sig);
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
   EXPECT_FALSE(t.AltScreen());
   EXPECT_TRUE(t.CursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TerminalSignals,
-                         ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
-                                           SignalCase{SIGINT, 255}, SignalCase{SIGSEGV, 139},
-                                           SignalCase{SIGABRT, 134}, SignalCase{SIGQUIT, 131}));
+INSTANTIATE_TEST_SUITE_P(All, TerminalSignals, ::testing::ValuesIn(TerminatingSignals()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name ? "SIG" + std::string(name)
+                                       : "SIGRT" + std::to_string(info.param);
+                         });
 
 TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   PtyOptions options;
