@@ -97,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(All, TerminalSignals, ::testing::ValuesIn(TerminatingSi
                                        : "SIGRT" + std::to_string(info.param);
                          });
 
+// A key typed before the program has taken the terminal stays in the keyboard buffer and ends
+// the start-up help screen, as on a PC. A shell reads the first line and then starts the program,
+// so "x" is surely typed ahead: it waits, unfinished, in the terminal's line buffer.
+TEST(TerminalLifecycle, KeyTypedAheadEndsTheHelpScreen) {
+  const char* binary = std::getenv("TKS_BINARY");
+  ASSERT_NE(binary, nullptr);
+  PtyOptions options;
+  options.binary = "/bin/sh";
+  options.args = {"-c", "read -r line && exec \"$0\"", binary};
+  PtyTerminal t(options);
+  t.Send("go\nx");
+  ASSERT_TRUE(ScreenDrawn(t));
+  EXPECT_TRUE(t.WaitFor([&] { return t.Row(23).find("Ab/G#") != std::string::npos; }, 3000))
+      << "still on the help screen:\n"
+      << t.ScreenText();
+  t.Send(PtyTerminal::Key("Ctrl-C"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+}
+
 TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   PtyOptions options;
   options.env = {{"TERM", "dumb"}};
