@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "program/player_options.h"
 
 namespace tks {
 
@@ -26,5 +29,8 @@ enum class TextTest { Text, NotText, Unreadable };
 // Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A.
 TextTest CheckTextFile(Program& p, std::string_view name);
 bool IsTextFile(Program& p, std::string_view name);
+
+// The selector's texts in every language.
+std::span<const Phrase> FileSelectorPhrases();
 
 }  // namespace tks
