@@ -2,7 +2,10 @@
 // as less or top) runs in an 80x25 pty with a terminal emulator on the other side; this driver
 // presses keys the way a terminal sends them and times what comes back.
 //
-//   perf_pty startup [--runs N] [--until TEXT] -- CMD...     start-up to the first full frame
+//   perf_pty startup [--runs N] [--until TEXT] [--save FILE] -- CMD...
+//                                                           start-up to the first full frame;
+//                                                           --save keeps the first run's bytes
+//                                                           up to that frame (for floor_frame)
 //   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
 //                                                           key to frame, median and p99
 //   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump]
@@ -42,6 +45,7 @@ struct Args {
   double seconds = 60;
   double warmup = 1;
   std::string until;
+  std::string save;
   std::string expect;     // shown after the --prep keys
   std::string expectEnd;  // keys: shown after the last key
   std::string keyset = "main";
@@ -99,6 +103,7 @@ Args Parse(int argc, char** argv) {
     else if (opt == "--seconds") a.seconds = std::atof(value(i).c_str());
     else if (opt == "--warmup") a.warmup = std::atof(value(i).c_str());
     else if (opt == "--until") a.until = value(i);
+    else if (opt == "--save") a.save = value(i);
     else if (opt == "--expect") a.expect = value(i);
     else if (opt == "--expect-end") a.expectEnd = value(i);
     else if (opt == "--prep") a.prep = Split(value(i), ',');
@@ -170,6 +175,13 @@ int Startup(const Args& a) {
     PtySession s(a.spawn);
     double t = WaitFirstFrame(s, a.until);
     const auto first = s.Screen();
+    if (r == 0 && !a.save.empty()) {
+      if (FILE* f = std::fopen(a.save.c_str(), "wb")) {
+        const std::string bytes = s.OutputSince(0);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
     // A program that only printed a complaint and left has shown no frame; one whose screen
     // goes on changing after the first frame (beyond its clock) showed a partial frame first.
     s.Settle(150, Clock::now() + std::chrono::milliseconds(500));
