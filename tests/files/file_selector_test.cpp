@@ -205,6 +205,15 @@ TEST_F(Selector, TextTestAtItsLimits) {
            std::string(300, '\xC3'),
        "binary", false},
       {"exact.txt", "Am\r\n" + std::string(499996, 'x'), "exact", true},  // 500000 bytes
+      // A program with a stray LF among its first bytes, as a copy of an ELF binary has.
+      {"prog",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0\x01\0\0\0\x0A\x10\0\0",
+                   28) +
+           std::string(3000, '\0'),
+       "prog", false},
+      {"nulcrlf.txt", std::string("Am\r\nC\0G\r\n", 9), "nulcrlf", false},
+      {"nullate.txt", "Am\r\n" + std::string(250, 'x') + std::string(1, '\0'), "nullate", true},
   };
   for (const auto& c : cases) t.file("c/work/" + c.file, c.content);
   OpenSelector();
