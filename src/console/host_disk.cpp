@@ -197,16 +197,35 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   if (dirFd < 0) return false;
   std::vector<RawEntry> raw;
   if (!ReadFolder(dirFd, raw)) return false;
+  // The host gives a folder in an order of its own (hash order on ext4). The short names are
+  // given out, and the entries listed, as in a FAT folder that the files were copied into by
+  // name: the first of two names by host name gets the plain form or the lower tail, and the
+  // search runs in the order of the short names, so the first 80 by name are the ones shown.
+  struct Named {
+    std::string_view name;
+    uint32_t index;
+  };
+  std::vector<Named> byHostName(raw.size());
+  for (uint32_t i = 0; i < byHostName.size(); ++i) byHostName[i] = {raw[i].name, i};
+  std::sort(byHostName.begin(), byHostName.end(),
+            [](const Named& a, const Named& b) { return a.name < b.name; });
 
   std::vector<std::string_view> names;
   names.reserve(raw.size());
-  for (auto& r : raw) names.push_back(r.name);
+  for (const Named& n : byHostName) names.push_back(n.name);
   std::vector<std::string> shortNames = AssignShortNames(names);
 
-  out.entries.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (shortNames[i].empty()) continue;
-    out.entries.push_back({std::move(raw[i].name), std::move(shortNames[i]), raw[i].type});
+  // Short names are upper case throughout, so their byte order is the order regardless of case.
+  std::vector<uint32_t> byShortName;
+  byShortName.reserve(raw.size());
+  for (uint32_t i = 0; i < shortNames.size(); ++i)
+    if (!shortNames[i].empty()) byShortName.push_back(i);
+  std::sort(byShortName.begin(), byShortName.end(),
+            [&](uint32_t a, uint32_t b) { return shortNames[a] < shortNames[b]; });
+  out.entries.reserve(byShortName.size());
+  for (uint32_t i : byShortName) {
+    RawEntry& r = raw[byHostName[i].index];
+    out.entries.push_back({std::move(r.name), std::move(shortNames[i]), r.type});
   }
   struct statvfs fs;
   out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);

@@ -329,6 +329,26 @@ TEST_F(Selector, DrivesAndFoldersAreEnteredAndStayEntered) {
   EXPECT_EQ(NameAt(3), "notes");
 }
 
+TEST_F(Selector, InAFolderOfTwoHundredSongsTheFirstByNameAreTheOnesListed) {
+  std::vector<int> order(200);
+  for (int i = 0; i < 200; ++i) order[i] = (i * 73) % 200;  // made out of order
+  for (int i : order) {
+    char name[32];
+    std::snprintf(name, sizeof name, "c/work/song%03d.txt", i);
+    t.file(name, "Am\r\n");
+  }
+  t.dir("c/work/zz-last");
+  OpenSelector();
+  EXPECT_EQ(s().text(5, 21, 22), "Больше 80 файлов [204]");
+  // Two drives, "..", and the 77 first names: no folder among them, song000 to song076.
+  for (int r = 4; r <= 16; ++r)
+    EXPECT_EQ(NameAt(r), "song" + std::string(r - 4 < 10 ? "00" : "0") + std::to_string(r - 4))
+        << r;
+  s().press("End");
+  EXPECT_EQ(NameAt(16), "song076");
+  EXPECT_EQ(NameAt(15), "song075");
+}
+
 TEST_F(Selector, AHundredThousandEntries) {
   t.dir("c/work/big");
   for (int i = 0; i < 100000; ++i) {
