@@ -284,7 +284,10 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
 }
 
 int HostDisk::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
-  if (!ReadListing(CurrentHostDirectory(), listing_)) return kPathNotFound;
+  const std::string hostDir = CurrentHostDirectory();
+  const bool fresh = listingIsFresh_ && listing_.valid && listing_.hostDir == hostDir;
+  listingIsFresh_ = false;
+  if (!fresh && !ReadListing(hostDir, listing_)) return kPathNotFound;
   // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
   listing_.dots = drives_[current_].path.empty() ? 0 : 2;
   pattern_ = pattern;
@@ -396,8 +399,15 @@ int HostDisk::ChangeDirectory(std::string_view path) {
   const std::string target = HostPath(drive, where);
   struct stat st;
   if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-  // A folder that cannot be listed is not entered: the user would be stuck in an empty list.
+  // A folder that cannot be listed is not entered: the user would be stuck in an empty list,
+  // far from the folder they came from. Some folders pass the access check and still cannot be
+  // read (the kernel's /proc/1/map_files), so the folder is read here, and the search that
+  // follows the change takes this listing rather than reading the folder again.
   if (faccessat(AT_FDCWD, target.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return kAccessDenied;
+  Listing entered;
+  if (!ReadListing(target, entered)) return kAccessDenied;
+  listing_ = std::move(entered);
+  listingIsFresh_ = true;
   drives_[drive].path = std::move(where);
   current_ = drive;
   return 0;

@@ -76,6 +76,7 @@ class HostDisk {
   int current_ = 0;
 
   Listing listing_;
+  bool listingIsFresh_ = false;  // read by ChangeDirectory, not yet searched
   size_t searchNext_ = 0;
   std::string pattern_;
   uint8_t searchAttributes_ = 0;

@@ -2,12 +2,17 @@
 
 #include "files/file_selector.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "console/host_disk.h"
 #include "files/entry_list.h"
+#include "files/failing_folder.h"
 #include "files/files_fixture.h"
 
 namespace tks {
@@ -250,6 +255,44 @@ TEST_F(Selector, FilesThatCannotBeReadAndFoldersThatCannotBeEnteredKeepTheSelect
   EXPECT_EQ(s().text(8, 1, 22), std::string(22, ' '));
   EXPECT_TRUE(SelectorOpen());
   EXPECT_EQ(HighlightedRow(), 3);
+}
+
+// A folder that may be opened and passes the access check, but whose reading then fails.
+TEST_F(Selector, AFolderThatCannotBeListedIsNotEntered) {
+  t.dir("c/work/broken").file("c/work/broken/x.txt", "x\r\n").file("c/work/song.txt", "Am\r\n");
+  struct Case {
+    std::string what, name;
+  };
+  std::vector<Case> cases = {{"reading fails", "BROKEN"}};
+  testing::FailReadingOf(t.path("c/work/broken"));
+  // Root may open and enter this folder of the kernel's, but not read it.
+  if (DIR* maps = opendir("/proc/1/map_files")) {
+    errno = 0;
+    while (readdir(maps)) {
+    }
+    if (errno != 0 && access("/proc/1/map_files", R_OK | X_OK) == 0) {
+      t.link("/proc/1/map_files", "c/work/maps");
+      cases.push_back({"/proc/1/map_files", "MAPS"});
+    }
+    closedir(maps);
+  }
+  OpenSelector();
+  for (const auto& c : cases) {
+    Highlight(c.name);
+    const int row = HighlightedRow();
+    s().press("Enter");
+    EXPECT_EQ(s().text(8, 1, 22), "Can't enter directory!") << c.what;
+    EXPECT_EQ(s().console().Disk().CurrentHostDirectory(), t.path("c/work")) << c.what;
+    s().press("Down");  // ends the message and moves on in the folder listed before
+    EXPECT_EQ(s().text(8, 1, 22), std::string(22, ' ')) << c.what;
+    EXPECT_EQ(HighlightedRow(), row + 1) << c.what;
+    EXPECT_EQ(NameAt(3), "..") << c.what;
+    EXPECT_NE(RowOf("song"), 0) << c.what;
+  }
+  testing::FailReadingOf("");
+  Highlight("BROKEN");
+  s().press("Enter");
+  EXPECT_EQ(NameAt(4), "x") << "entered once it can be read";
 }
 
 TEST_F(Selector, PermissionsAreRespected) {
