@@ -176,8 +176,12 @@ void Console::WritePalette(int first, std::span<const uint8_t> rgb) {
 
 bool Console::AllocateSnapshots() {
   for (auto& slot : slots_) {
-    if (slot == kNoBlock) slot = heap_.Reserve(kCellBytes);
-    if (slot == kNoBlock) return false;
+    if (slot == kNoBlock) {
+      slot = heap_.Reserve(kCellBytes);
+      if (slot == kNoBlock) return false;
+      // A slot restored before it was ever saved gives an empty screen, never stale bytes.
+      std::memset(heap_.Data(slot), 0, kCellBytes);
+    }
   }
   return true;
 }

@@ -105,6 +105,9 @@ void ShowChordNames(Program& p) {
   c.WriteText(t.pressAnyKey);
   c.ClearToLineEnd();  // in this attribute the whole row becomes a light grey bar
   DrawTitleAndCredit(p);
+  // The opened screen is activity: the saver's idle time counts from here, not from the wait
+  // of the screen below.
+  MarkActivity(p);
   do {
     ShowClock(p);
     CheckIdle(p);
