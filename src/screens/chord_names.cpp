@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/program.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "screens/title_block.h"
 
 namespace tks {

@@ -130,8 +130,8 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
   // The same session without arguments, and with the player's options, which are taken: the
   // program then needs the terminal it cannot have here.
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"--lang", "en"}, {"--lang=ru"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{}, {"--lang", "en"}, {"--lang=ru"}}) {
     const Outcome o = RunProgram(args);
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.out, "");
