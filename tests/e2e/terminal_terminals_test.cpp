@@ -58,13 +58,31 @@ TEST(TerminalSizes, SmallerTerminalShowsANoticeUntilItGrows) {
   EXPECT_THAT(t.ScreenText(), HasSubstr("this terminal is 70x20"));
   t.Resize(79, 25);
   ASSERT_TRUE(t.WaitForText("this terminal is 79x25"));
-  // The program goes on underneath: keys still work while the notice stands.
+  // A key typed under the notice acts once the screen is back.
   t.Send("3");
   t.Resize(80, 25);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != before; })) << "the root key was taken";
   ASSERT_TRUE(ShowsMainScreen(t));
   EXPECT_THAT(t.ScreenText(), ::testing::Not(HasSubstr("needs 80x25")));
   ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+// Under the notice nothing is seen, so nothing acts: keys wait for the screen, Escape included,
+// and the notice says how to leave meanwhile.
+TEST(TerminalSizes, KeysWaitUnderTheNotice) {
+  PtyTerminal t;
+  ASSERT_TRUE(PastHelp(t));
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitForText("needs 80x25"));
+  EXPECT_THAT(t.ScreenText(), HasSubstr("Ctrl-C"));
+  t.Send("\x1b");
+  // Longer than the exit report takes to type itself out.
+  EXPECT_FALSE(t.WaitExit(3000)) << "Escape acted unseen";
+  EXPECT_THAT(t.ScreenText(), HasSubstr("needs 80x25"));
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitExit()) << "the held keys are given once the screen shows";
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
 }

@@ -32,6 +32,7 @@ constexpr int kFrameMs = 33;        // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
 constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
+constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
 uint64_t SteadyUs() {
   timespec ts{};
@@ -250,9 +251,11 @@ void TerminalBackend::Render() {
   }
   if (tooSmall_) {
     // The notice is the backend's own ASCII text, centred on whatever room there is.
-    std::string line1 = "Tablaturoskope needs 80x25";
-    std::string line2 =
-        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    const std::string lines[] = {
+        "Tablaturoskope needs 80x25",
+        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_),
+        "enlarge the window, or press Ctrl-C to leave",
+    };
     std::string& s = out_;
     s += "\x1b[0m\x1b[2J";
     auto place = [&](const std::string& text, int row) {
@@ -260,8 +263,8 @@ void TerminalBackend::Render() {
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
       s += text.substr(0, static_cast<size_t>(columns_));
     };
-    place(line1, std::max(0, rows_ / 2 - 1));
-    if (rows_ > 1) place(line2, rows_ / 2);
+    const int top = std::max(0, rows_ / 2 - 1);
+    for (int i = 0; i < 3 && top + i < rows_; ++i) place(lines[i], top + i);
     Write(s);
     noticeShown_ = true;
     renderer_.Invalidate();
@@ -447,10 +450,17 @@ int TerminalBackend::BusyWaitMs() {
 }
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already.
-  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
-  keys_.clear();
+  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already. Keys typed
+  // while the notice hides the screen would act unseen: they wait until the screen is back.
+  const bool deliver = !tooSmall_;
+  ReadInput((keys_.empty() || !deliver) && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
+  if (!deliver) {
+    // As a full PC keyboard buffer does, a long burst loses its tail.
+    if (keys_.size() > kHeldKeys) keys_.resize(kHeldKeys);
+  } else {
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    keys_.clear();
+  }
   CheckEnd();
 }
 
