@@ -3,8 +3,10 @@
 
 #include "console/terminal/renderer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/cp866.h"
@@ -17,6 +19,8 @@ namespace tks {
 namespace {
 
 using test::VtScreen;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 uint32_t Packed(Rgb8 c) {
   return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -33,18 +37,22 @@ struct Screen {
   Renderer renderer;
   VtScreen vt;
   int originColumn = 0, originRow = 0;
+  int shownRows = kRows;
+  std::string lastFrame;
 
   explicit Screen(RenderStyle style, int columns = 80, int rows = 25)
       : renderer(style), vt(columns, rows) {
     originColumn = (columns - kColumns) / 2;
-    originRow = (rows - kRows) / 2;
-    renderer.Place(originColumn, originRow, columns);
+    originRow = std::max(0, (rows - kRows) / 2);
+    shownRows = std::min(rows, kRows);
+    renderer.Place(originColumn, originRow, columns, shownRows);
     display.cursorVisible = false;
   }
   size_t Show(bool blinkVisible = true) {
     CellGrid grid;
     ComposeText(display, renderer.Style().tier, blinkVisible, grid);
-    std::string out;
+    std::string& out = lastFrame;
+    out.clear();
     renderer.Frame(grid, {display.cursorVisible, display.cursorColumn, display.cursorRow}, out);
     vt.Feed(out);
     return out.size();
@@ -59,7 +67,7 @@ struct Screen {
 void ExpectShows(const Screen& s, bool blinkVisible = true) {
   const ColourTier tier = s.renderer.Style().tier;
   int failures = 0;
-  for (int row = 0; row < kRows && failures < 5; ++row) {
+  for (int row = 0; row < s.shownRows && failures < 5; ++row) {
     for (int col = 0; col < kColumns && failures < 5; ++col) {
       const uint8_t ch = s.display.cells[(row * kColumns + col) * 2];
       const uint8_t a = s.display.cells[(row * kColumns + col) * 2 + 1];
@@ -220,6 +228,24 @@ TEST(Renderer, CanvasIsCentredInALargerTerminal) {
   EXPECT_EQ(s.originColumn, 10);
   EXPECT_EQ(s.originRow, 3);
   EXPECT_EQ(s.vt.Glyph(5, 1), U' ') << "outside the canvas stays clear";
+}
+
+// A terminal one row short shows rows 1 to 24; nothing of row 25 lands on row 24, and a cursor
+// there is not shown.
+TEST(Renderer, TerminalOfTwentyFourRowsLeavesRow25Out) {
+  Screen s({}, 80, 24);
+  std::mt19937 rng(13);
+  FillRandom(s.display, rng);
+  s.display.cursorVisible = true;
+  s.display.cursorRow = 25;
+  s.Show();
+  ExpectShows(s);
+  EXPECT_THAT(s.lastFrame, Not(HasSubstr("\x1b[?25h"))) << "the cursor of row 25 stays hidden";
+  s.Set(3, 24, 'W', 0x4E);
+  EXPECT_EQ(s.Show(), 0u) << "a change in row 25 sends nothing";
+  s.Set(3, 23, 'W', 0x4E);
+  s.Show();
+  ExpectShows(s);
 }
 
 TEST(Renderer, CursorFollowsTheDisplay) {

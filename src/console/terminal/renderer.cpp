@@ -1,5 +1,6 @@
 #include "console/terminal/renderer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "console/terminal/glyphs.h"
@@ -44,13 +45,15 @@ void AppendColourParameters(uint32_t token, bool foreground, std::string& out) {
   }
 }
 
-void Renderer::Place(int originColumn, int originRow, int terminalColumns) {
+void Renderer::Place(int originColumn, int originRow, int terminalColumns, int shownRows) {
+  shownRows = std::clamp(shownRows, 0, kRows);
   if (originColumn == originColumn_ && originRow == originRow_ &&
-      terminalColumns == terminalColumns_)
+      terminalColumns == terminalColumns_ && shownRows == shownRows_)
     return;
   originColumn_ = originColumn;
   originRow_ = originRow;
   terminalColumns_ = terminalColumns;
+  shownRows_ = shownRows;
   Invalidate();
 }
 
@@ -111,7 +114,7 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
     penFg_ = penBg_ = colour::kDefault;
     runs = 2;
   }
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < shownRows_; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
       if (!full && next[i] == shown_[i]) continue;
@@ -149,7 +152,7 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
   shown_ = next;
   valid_ = true;
 
-  if (cursor.visible) {
+  if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
     if (!body.empty() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
       MoveTo(tc, tr, body);

@@ -75,6 +75,7 @@ class TerminalBackend final : public Backend {
   void Suspend();
   void Resume();
   void UpdateSize();
+  void AskForFullHeight();
   void Render();
   void RenderSideBytes();
   int BusyWaitMs();
@@ -98,6 +99,7 @@ class TerminalBackend final : public Backend {
   bool haveLast_ = false;
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
+  int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   ToneOutput tones_;
@@ -147,10 +149,23 @@ bool TerminalBackend::Open(std::string& error) {
   paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
                     caps_.style.tier != ColourTier::Ansi16 &&
                     TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
+  UpdateSize();
+  AskForFullHeight();  // before the probe, whose wait lets the window take the new size
   ProbeKeyboard();
   EnterScreen();
   UpdateSize();
   return true;
+}
+
+// A window of 80x24 is asked for its 25th row (the xterm window operation, CSI 8 ; rows ;
+// columns t). Which terminals take it no capability tells, so every one is asked but the Linux
+// console, whose size no sequence changes; one that ignores the request keeps its size, and one
+// that takes it sends SIGWINCH, after which the size is read again like any other resize. The
+// program leaves the window with the rows it had (see LeaveBytes).
+void TerminalBackend::AskForFullHeight() {
+  if (caps_.linuxConsole || rows_ != kRows - 1 || columns_ < kColumns) return;
+  askedColumns_ = columns_;
+  Write("\x1b[8;" + std::to_string(kRows) + ";" + std::to_string(columns_) + "t");
 }
 
 // Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
@@ -189,6 +204,9 @@ std::string TerminalBackend::LeaveBytes() const {
   // Without an alternate screen our last frame would stay under the shell's prompt.
   s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
+  // The row we asked for goes back, unless the window has since been given another size.
+  if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
+    s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
   return s;
 }
 
@@ -233,9 +251,12 @@ void TerminalBackend::UpdateSize() {
   if (c != columns_ || r != rows_) noticeShown_ = false;
   columns_ = c;
   rows_ = r;
-  tooSmall_ = c < kColumns || r < kRows;
-  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c);
+  // At 24 rows the screen shows without its last row, the legend and the clock.
+  tooSmall_ = c < kColumns || r < kRows - 1;
+  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c,
+                  std::min(r, kRows));
   renderer_.Invalidate();
+  if (open_) ArmEmergencyRestore();  // whether the asked-for row is to be given back
 }
 
 void TerminalBackend::Render() {
@@ -425,6 +446,7 @@ void TerminalBackend::Resume() {
   EnterRawMode(tty_);
   EnterScreen();
   UpdateSize();
+  if (askedColumns_ > 0) AskForFullHeight();  // leaving gave the row back
   Render();
 }
 
