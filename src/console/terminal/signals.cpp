@@ -15,7 +15,12 @@ namespace tks {
 
 namespace {
 
-constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+// The life-cycle signals, then every other signal whose default action would end the process
+// (the real-time ones are added at run time): the program ends through its own exit path, which
+// gives the terminal back.
+constexpr int kForwarded[] = {SIGINT,    SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP,  SIGCONT,
+                              SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,  SIGXCPU,  SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,   SIGSTKFLT};
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 
 int pipeRead = -1;
@@ -74,6 +79,7 @@ int InstallSignalHandlers() {
   sa.sa_handler = ForwardSignal;
   sa.sa_flags = SA_RESTART;
   for (int sig : kForwarded) sigaction(sig, &sa, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
   sa.sa_handler = CrashSignal;
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashes) sigaction(sig, &sa, nullptr);
@@ -82,6 +88,7 @@ int InstallSignalHandlers() {
 
 void UninstallSignalHandlers() {
   for (int sig : kForwarded) signal(sig, SIG_DFL);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signal(sig, SIG_DFL);
   for (int sig : kCrashes) signal(sig, SIG_DFL);
   if (pipeRead >= 0) {
     close(pipeRead);

@@ -1,7 +1,9 @@
 #pragma once
 // Signals while the terminal is ours. Handlers do only what is safe inside a handler: the
-// life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) write their number
-// to a self-pipe that the input wait watches; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
+// life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) and every other signal
+// whose default action ends the process (SIGUSR1, SIGPIPE, SIGALRM, SIGXCPU, the real-time ones
+// and the rest) write their number to a self-pipe that the input wait watches, in the order they
+// came; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT, and SIGQUIT, SIGTRAP, SIGSYS which also dump core) write the prepared restore
 // bytes, put the terminal mode back and re-raise.
 

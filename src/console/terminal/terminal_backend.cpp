@@ -91,7 +91,7 @@ class TerminalBackend final : public Backend {
   int epoll_ = -1;
   std::vector<Keystroke> keys_;
   bool break_ = false;
-  int endCode_ = 0;  // 143 after SIGTERM, 129 after SIGHUP
+  int endCode_ = 0;  // 128 + the signal that ends the program (129 after a hang-up)
   bool suspendWanted_ = false;
   bool skipNextContinue_ = false;
 
@@ -405,12 +405,6 @@ void TerminalBackend::HandleSignal(int sig) {
     case SIGINT:
       break_ = true;
       break;
-    case SIGTERM:
-      endCode_ = 128 + SIGTERM;
-      break;
-    case SIGHUP:
-      endCode_ = 128 + SIGHUP;
-      break;
     case SIGWINCH:
       UpdateSize();
       Render();
@@ -426,6 +420,9 @@ void TerminalBackend::HandleSignal(int sig) {
       }
       break;
     default:
+      // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
+      // with the code a shell shows for it, the terminal given back on the way out.
+      if (endCode_ == 0) endCode_ = 128 + sig;
       break;
   }
 }
