@@ -145,7 +145,7 @@ TEST(TerminalSizes, At80x24AResizableWindowGrowsAndShrinksBack) {
   }
 }
 
-TEST(TerminalColours, NoColorUsesBoldAndReverseOnly) {
+TEST(TerminalColours, NoColorUsesAttributesOnly) {
   PtyOptions o;
   o.env = {{"NO_COLOR", "1"}};
   PtyTerminal t(o);

@@ -94,10 +94,16 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
           ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg) &&
                VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == AnsiIndex(bg);
           break;
-        case ColourTier::Mono:
+        case ColourTier::Mono: {
+          // Which attributes stand for which colours is the screens' test; here the terminal
+          // must show the attributes the cell was given.
+          const uint32_t look = MonoLook(fg, bg);
           ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
-               cell.attrs.bold == ((fg & 8) != 0) && cell.attrs.reverse == (bg != 0);
+               cell.attrs.bold == ((look & colour::kBold) != 0) &&
+               (cell.attrs.underline != 0) == ((look & colour::kUnderline) != 0) &&
+               cell.attrs.reverse == ((look & colour::kReverse) != 0);
           break;
+        }
       }
       if (!ok) {
         ++failures;

@@ -38,16 +38,14 @@ void AppendExitScreen(const Display& display, const RenderStyle& style, std::str
       const TermCell& cell = grid[row * kColumns + col];
       if (cell.fg != fg || cell.bg != bg) {
         if ((cell.fg & 0xFF000000u) == colour::kMono) {
-          out += "\x1b[0";
-          if (cell.fg & colour::kBold) out += ";1";
-          if (cell.fg & colour::kReverse) out += ";7";
+          AppendMonoPen(cell.fg, out);
         } else {
           out += "\x1b[0;";
           AppendColourParameters(cell.fg, true, out);
           out += ';';
           AppendColourParameters(cell.bg, false, out);
+          out += 'm';
         }
-        out += 'm';
         fg = cell.fg;
         bg = cell.bg;
       }

@@ -45,6 +45,14 @@ void AppendColourParameters(uint32_t token, bool foreground, std::string& out) {
   }
 }
 
+void AppendMonoPen(uint32_t token, std::string& out) {
+  out += "\x1b[0";
+  if (token & colour::kBold) out += ";1";
+  if (token & colour::kUnderline) out += ";4";
+  if (token & colour::kReverse) out += ";7";
+  out += 'm';
+}
+
 void Renderer::Place(int originColumn, int originRow, int terminalColumns, int shownRows) {
   shownRows = std::clamp(shownRows, 0, kRows);
   if (originColumn == originColumn_ && originRow == originRow_ &&
@@ -82,10 +90,7 @@ void Renderer::MoveTo(int column, int row, std::string& out) {
 void Renderer::SetPen(uint32_t fg, uint32_t bg, std::string& out) {
   if (fg == penFg_ && bg == penBg_) return;
   if ((fg & 0xFF000000u) == colour::kMono) {
-    out += "\x1b[0";
-    if (fg & colour::kBold) out += ";1";
-    if (fg & colour::kReverse) out += ";7";
-    out += 'm';
+    AppendMonoPen(fg, out);
   } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
     out += "\x1b[0;";
     AppendColourParameters(fg, true, out);

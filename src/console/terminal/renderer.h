@@ -51,5 +51,7 @@ class Renderer {
 
 // The SGR parameters of a colour token (foreground or background), appended to `out`.
 void AppendColourParameters(uint32_t token, bool foreground, std::string& out);
+// The whole SGR sequence of a kMono token: the attributes alone, on the terminal's colours.
+void AppendMonoPen(uint32_t token, std::string& out);
 
 }  // namespace tks
