@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
+#include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/text_compose.h"
@@ -79,6 +81,18 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
       if (s.renderer.Style().charset == Charset::Ascii)
         want = static_cast<unsigned char>(AsciiFallback((blinks && !blinkVisible) ? ' ' : ch));
       if (tier == ColourTier::Mono && fg == bg) want = U' ';
+      if (s.renderer.Style().charset == Charset::Ascii) {
+        // The two triangles side by side have an ASCII form of their own.
+        const int i = row * kColumns + col;
+        auto shown = [&](int j) -> uint8_t {
+          if (j < 0 || j / kColumns != row) return 0;
+          const bool hidden =
+              s.display.blinkEnabled && (s.display.cells[j * 2 + 1] & 0x80) && !blinkVisible;
+          return hidden ? ' ' : s.display.cells[j * 2];
+        };
+        if (shown(i) == 0x11 && shown(i + 1) == 0x10) want = char32_t(kAsciiTrianglePair[0]);
+        if (shown(i) == 0x10 && shown(i - 1) == 0x11) want = char32_t(kAsciiTrianglePair[1]);
+      }
       const char32_t got = cell.chars[0] == 0 ? U' ' : cell.chars[0];
       bool ok = got == want;
       switch (tier) {
@@ -141,6 +155,8 @@ TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
       FillRandom(s.display, rng);
       // Every byte at least once, in every attribute's row.
       for (int i = 0; i < 256; ++i) s.Set(i % 80, i / 80, static_cast<uint8_t>(i), 0x1F);
+      s.Set(0, 24, 0x11, 0x1F);  // and the pair of triangles
+      s.Set(1, 24, 0x10, 0x1F);
       s.Show();
       ExpectShows(s);
     }
@@ -294,6 +310,36 @@ TEST(Glyphs, NoTableEntrySendsAControlCode) {
       }
     }
   }
+}
+
+// In ASCII each marker style must still be told from the others, as it is on a PC screen.
+TEST(Glyphs, EveryMarkerStyleHasAnAsciiFormOfItsOwn) {
+  std::map<std::string, int> styleOfForm;
+  for (int style = 1; style <= 6; ++style) {
+    Screen s({ColourTier::TrueColour, Charset::Ascii});
+    const std::string_view marker = MarkerStyle(style);
+    ASSERT_EQ(marker.size(), 2u);
+    // As the board shows it: in a string's line, between the nut and a fret wire.
+    s.Set(0, 3, 0xC3, 0x07);
+    s.Set(1, 3, static_cast<uint8_t>(marker[0]), 0x0E);
+    s.Set(2, 3, static_cast<uint8_t>(marker[1]), 0x0E);
+    s.Set(3, 3, 0xC5, 0x07);
+    s.Show();
+    std::string form;
+    for (int col : {1, 2}) form += static_cast<char>(s.vt.Glyph(col, 3));
+    const auto [it, fresh] = styleOfForm.emplace(form, style);
+    EXPECT_TRUE(fresh) << "styles " << it->second << " and " << style << " both show " << form;
+  }
+  // The triangles pointing inwards, as the file list marks folders, stay as they were.
+  Screen s({ColourTier::TrueColour, Charset::Ascii});
+  const std::string folder = "\x10SUB-DIR\x11";
+  for (size_t i = 0; i < folder.size(); ++i)
+    s.Set(static_cast<int>(i), 0, static_cast<uint8_t>(folder[i]), 0x1B);
+  s.Show();
+  std::string shown;
+  for (size_t i = 0; i < folder.size(); ++i)
+    shown += static_cast<char>(s.vt.Glyph(static_cast<int>(i), 0));
+  EXPECT_EQ(shown, ">SUB-DIR<");
 }
 
 }  // namespace

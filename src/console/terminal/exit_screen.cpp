@@ -32,6 +32,7 @@ void AppendExitScreen(const Display& display, const RenderStyle& style, std::str
 
   CellGrid grid{};
   ComposeText(display, style.tier, true, grid);
+  if (style.charset == Charset::Ascii) UseAsciiPairForms(grid);
   for (int row = 0; row <= lastRow; ++row) {
     uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
     for (int col = 0; col <= lastColumn[row]; ++col) {

@@ -110,7 +110,15 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, std::string& out) {
   penBg_ = bg;
 }
 
-void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::string& out) {
+void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out) {
+  // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
+  const CellGrid* grid = &composed;
+  if (style_.charset == Charset::Ascii) {
+    ascii_ = composed;
+    UseAsciiPairForms(ascii_);
+    grid = &ascii_;
+  }
+  const CellGrid& next = *grid;
   std::string body;
   int runs = 0;
   const bool full = !valid_;

@@ -39,6 +39,7 @@ class Renderer {
 
   RenderStyle style_;
   CellGrid shown_{};
+  CellGrid ascii_{};  // the frame with the ASCII pair forms
   bool valid_ = false;
   int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns, shownRows_ = kRows;
   // The terminal's cursor and pen as our bytes left them; -1 / kUnknown when not known.
