@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/exit_screen.h"
 #include "console/terminal/graphics_compose.h"
+#include "console/terminal/input_wait.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/lights_output.h"
 #include "console/terminal/palette_sync.h"
@@ -91,7 +94,8 @@ class TerminalBackend final : public Backend {
   int epoll_ = -1;
   std::vector<Keystroke> keys_;
   bool break_ = false;
-  int endCode_ = 0;  // 128 + the signal that ends the program (129 after a hang-up)
+  int endCode_ = 0;      // 128 + the signal that ends the program (129 after a hang-up), or 2
+  std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
   bool skipNextContinue_ = false;
 
@@ -125,14 +129,19 @@ bool TerminalBackend::Open(std::string& error) {
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
   decoder_.SetCp866Input(caps_.style.charset == Charset::Ibm866);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
+  // Without the self-pipe a signal could not give the terminal back, and without the input
+  // wait no key could be read: the program refuses to start rather than run blind.
   signalFd_ = InstallSignalHandlers();
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
-  for (int fd : {tty_.fd, signalFd_}) {
-    if (fd < 0) continue;
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  if (signalFd_ < 0) {
+    error = std::string("cannot watch for signals (pipe2: ") + std::strerror(errno) + ")";
+    CloseTty(tty_);
+    return false;
+  }
+  epoll_ = WatchForInput({tty_.fd, signalFd_}, error);
+  if (epoll_ < 0) {
+    UninstallSignalHandlers();
+    CloseTty(tty_);
+    return false;
   }
   if (!EnterRawMode(tty_)) {
     error = "the terminal cannot be put into raw mode";
@@ -231,6 +240,7 @@ void TerminalBackend::Close(const Display* exitScreen) {
   if (epoll_ >= 0) close(epoll_);
   epoll_ = -1;
   CloseTty(tty_);
+  if (!failure_.empty()) std::fprintf(stderr, "tablaturoskope: %s\n", failure_.c_str());
 }
 
 ClockReading TerminalBackend::TimeOfDay() {
@@ -439,8 +449,13 @@ void TerminalBackend::Suspend() {
 }
 
 void TerminalBackend::Resume() {
+  if (!EnterRawMode(tty_)) {
+    // Keys would arrive a line at a time and echoed: the program ends as a start would refuse.
+    failure_ = "the terminal cannot be put back into raw mode";
+    endCode_ = 2;
+    return;
+  }
   tones_.Set(toneHz_);
-  EnterRawMode(tty_);
   EnterScreen();
   UpdateSize();
   if (askedColumns_ > 0) AskForFullHeight();  // leaving gave the row back
