@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/clock.h"
 #include "app/command_loop.h"
-#include "app/program.h"
 #include "console/cp866.h"
 #include "files/entry_list.h"
+#include "program/clock.h"
+#include "program/program.h"
 
 namespace tks {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "console/host_disk.h"
 #include "files/entry_list.h"
 #include "files/files_fixture.h"
+#include "program/program.h"
 
 namespace tks {
 namespace {
