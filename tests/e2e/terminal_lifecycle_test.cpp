@@ -157,7 +157,7 @@ TEST(TerminalLifecycle, TooFewFileDescriptorsRefuseOrRunNeverSpin) {
   ASSERT_NE(binary, nullptr);
   std::set<std::string> refusals;
   bool ran = false;
-  for (int limit = 4; limit <= 16; ++limit) {  // below 4 the loader cannot run
+  for (int limit = 3; limit <= 16; ++limit) {
     SCOPED_TRACE("ulimit -n " + std::to_string(limit));
     PtyOptions options;
     options.binary = "/bin/sh";
@@ -170,6 +170,8 @@ TEST(TerminalLifecycle, TooFewFileDescriptorsRefuseOrRunNeverSpin) {
       ASSERT_TRUE(t.WaitExit(3000)) << "the keys are not read";
       EXPECT_EQ(t.ExitCode(), 255);
       ran = true;
+    } else if (t.ExitCode() == 127) {
+      continue;  // too few for the loader: the program never ran
     } else {
       EXPECT_EQ(t.ExitCode(), 2);
       const std::string text = t.NormalScreenText();
