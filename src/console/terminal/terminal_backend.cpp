@@ -74,9 +74,19 @@ class TerminalBackend final : public Backend {
   void ArmEmergencyRestore();
   // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
   void ReadInput(int timeoutMs);
-  void HandleSignal(int sig);
-  void Suspend();
-  void Resume();
+  void HandleSignals();
+  // True when a SIGCONT came after the signal at `index`, counting those that came since.
+  bool ContinuedAfter(size_t index);
+  // Gives the terminal back and stops, for the SIGTSTP at `index` of the batch.
+  void Suspend(size_t index);
+  // The terminal belongs to whichever process group it has in the foreground: ours is taken when
+  // we are that group, given back when another job is. A forced check redraws everything.
+  void CheckTerminal(bool force);
+  int Foreground() const;  // 1 yes, 0 no, -1 cannot tell
+  void GiveBack();
+  void TakeBack();
+  bool RetakeRawMode();
+  void WatchTty(bool watch);
   void UpdateSize();
   void AskForFullHeight();
   void Render();
@@ -87,6 +97,8 @@ class TerminalBackend final : public Backend {
 
   Tty tty_;
   bool open_ = false;
+  bool held_ = false;  // the terminal is in our modes and shows our screen
+  pid_t group_ = 0;    // our process group
   Capabilities caps_;
   Renderer renderer_;
   KeyDecoder decoder_;
@@ -97,7 +109,7 @@ class TerminalBackend final : public Backend {
   int endCode_ = 0;      // 128 + the signal that ends the program (129 after a hang-up), or 2
   std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
-  bool skipNextContinue_ = false;
+  std::vector<int> signals_;  // the batch being handled, in the order the signals came
 
   Display last_;
   bool haveLast_ = false;
@@ -152,6 +164,9 @@ bool TerminalBackend::Open(std::string& error) {
     return false;
   }
   open_ = true;
+  held_ = true;
+  group_ = getpgrp();
+  CatchTerminalStops();
   ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
@@ -230,12 +245,16 @@ void TerminalBackend::Close(const Display* exitScreen) {
   ClearEmergencyRestore();
   tones_.Close();
   lights_.Close();
-  std::string s = LeaveBytes();
-  if (exitScreen && exitScreen->videoMode != 0x13) {
-    AppendExitScreen(*exitScreen, caps_.style, s);
+  // Given back already when the program ends while suspended or in the background.
+  if (held_) {
+    std::string s = LeaveBytes();
+    if (exitScreen && exitScreen->videoMode != 0x13) {
+      AppendExitScreen(*exitScreen, caps_.style, s);
+    }
+    Write(s);
+    if (Foreground() != 0) RestoreMode(tty_);
+    held_ = false;
   }
-  Write(s);
-  RestoreMode(tty_);
   UninstallSignalHandlers();
   if (epoll_ >= 0) close(epoll_);
   epoll_ = -1;
@@ -252,7 +271,7 @@ ClockReading TerminalBackend::TimeOfDay() {
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
-  if (tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
+  if (held_ && tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
 }
 
 void TerminalBackend::UpdateSize() {
@@ -270,7 +289,7 @@ void TerminalBackend::UpdateSize() {
 }
 
 void TerminalBackend::Render() {
-  if (!open_) return;
+  if (!open_ || !held_) return;
   // A bell due for a tone and the title of the lights ride on the frame's write.
   out_.clear();
   tones_.AppendTerminalBytes(out_);
@@ -354,6 +373,7 @@ void TerminalBackend::Present(const Display& display) {
 }
 
 void TerminalBackend::RenderSideBytes() {
+  if (!held_) return;
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
@@ -373,11 +393,6 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
-  if (signalEvents & EPOLLIN) {
-    std::vector<int> signals;
-    TakeSignals(signals);
-    for (int sig : signals) HandleSignal(sig);
-  }
   if (ttyEvents & EPOLLIN) {
     char buffer[4096];
     const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
@@ -404,62 +419,139 @@ void TerminalBackend::ReadInput(int timeoutMs) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
-  if (suspendWanted_) {
-    suspendWanted_ = false;
-    Suspend();
-  }
+  signals_.clear();
+  if (signalEvents & EPOLLIN) TakeSignals(signals_);
+  // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
+  if (suspendWanted_) signals_.push_back(SIGTSTP);
+  suspendWanted_ = false;
+  HandleSignals();
 }
 
-void TerminalBackend::HandleSignal(int sig) {
-  switch (sig) {
-    case SIGINT:
-      break_ = true;
-      break;
-    case SIGWINCH:
-      UpdateSize();
-      Render();
-      break;
-    case SIGTSTP:
-      suspendWanted_ = true;
-      break;
-    case SIGCONT:
-      if (skipNextContinue_) {
-        skipNextContinue_ = false;
-      } else {
-        Resume();  // stopped and continued from outside: our modes may be gone
-      }
-      break;
-    default:
-      // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
-      // with the code a shell shows for it, the terminal given back on the way out.
-      if (endCode_ == 0) endCode_ = 128 + sig;
-      break;
+void TerminalBackend::HandleSignals() {
+  bool continued = false;
+  for (size_t i = 0; i < signals_.size(); ++i) {
+    const int sig = signals_[i];
+    switch (sig) {
+      case SIGINT:
+        break_ = true;
+        break;
+      case SIGWINCH:
+        UpdateSize();
+        Render();
+        break;
+      case SIGTSTP:
+        // A stop that a later continue has undone already is not carried out.
+        if (!ContinuedAfter(i)) Suspend(i);
+        break;
+      case SIGCONT:
+        // Stopped and continued from outside: our modes and our screen may be gone.
+        continued = true;
+        break;
+      case SIGTTOU:
+      case SIGTTIN:
+        break;  // the terminal was touched from the background; the check below settles it
+      default:
+        // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
+        // with the code a shell shows for it, the terminal given back on the way out.
+        if (endCode_ == 0) endCode_ = 128 + sig;
+        break;
+    }
   }
+  CheckTerminal(continued);
 }
 
-void TerminalBackend::Suspend() {
-  tones_.Set(0);
-  ClearEmergencyRestore();
-  tones_.Set(0);  // a tone does not go on while we are stopped
-  Write(LeaveBytes());
-  RestoreMode(tty_);
-  skipNextContinue_ = true;
+bool TerminalBackend::ContinuedAfter(size_t index) {
+  TakeSignals(signals_);
+  return std::find(signals_.begin() + static_cast<long>(index) + 1, signals_.end(), SIGCONT) !=
+         signals_.end();
+}
+
+void TerminalBackend::Suspend(size_t index) {
+  GiveBack();
+  // A continue that came while the terminal was given back ends the stop before it begins.
+  if (ContinuedAfter(index)) return;
   SuspendSelf();
-  Resume();
+  // Continued: the SIGCONT that woke us is in the batch now; the terminal is taken back after
+  // the batch, and only if we are in the foreground.
+  TakeSignals(signals_);
 }
 
-void TerminalBackend::Resume() {
-  if (!EnterRawMode(tty_)) {
-    // Keys would arrive a line at a time and echoed: the program ends as a start would refuse.
-    failure_ = "the terminal cannot be put back into raw mode";
-    endCode_ = 2;
+int TerminalBackend::Foreground() const {
+  const pid_t fg = tcgetpgrp(tty_.fd);
+  if (fg < 0) return -1;
+  return fg == group_ ? 1 : 0;
+}
+
+void TerminalBackend::CheckTerminal(bool force) {
+  if (!open_) return;
+  const int fg = Foreground();
+  if (fg < 0) return;
+  if (held_ && fg == 0) {
+    // Another job has the terminal (we took it back in the moment before the shell took it):
+    // our screen goes, its mode is the shell's business.
+    GiveBack();
     return;
   }
+  if (fg == 0) return;
+  if (!held_) {
+    // Continued alone while the job is still stopped: the shell is about to take the terminal,
+    // or will continue the whole job (and us once more) when it gives it back.
+    if (!JobMateStopped()) TakeBack();
+    return;
+  }
+  termios now{};
+  const bool cooked = tcgetattr(tty_.fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0;
+  if (force || cooked) {
+    if (!RetakeRawMode()) return;
+    EnterScreen();
+    UpdateSize();
+    Render();
+  }
+}
+
+void TerminalBackend::GiveBack() {
+  if (!held_) return;
+  ClearEmergencyRestore();
+  tones_.Set(0);  // a tone does not go on while we are stopped
+  termios mode{};
+  const bool front = Foreground() != 0;
+  // From the background the mode is the front job's business, and a write is allowed only
+  // without TOSTOP.
+  if (front || (tcgetattr(tty_.fd, &mode) == 0 && !(mode.c_lflag & TOSTOP))) Write(LeaveBytes());
+  if (front) RestoreMode(tty_);
+  held_ = false;
+  WatchTty(false);
+}
+
+// Raw mode refused while the terminal is ours: keys would arrive a line at a time and echoed,
+// so the program ends with 2, as a start would have refused. Refused because another job took
+// the terminal in the meantime, it is tried again when the terminal comes back.
+bool TerminalBackend::RetakeRawMode() {
+  if (EnterRawMode(tty_)) return true;
+  if (Foreground() == 1 && endCode_ == 0) {
+    failure_ = "the terminal cannot be put back into raw mode";
+    endCode_ = 2;
+  }
+  return false;
+}
+
+void TerminalBackend::TakeBack() {
+  if (!RetakeRawMode()) return;
+  held_ = true;
+  WatchTty(true);
   tones_.Set(toneHz_);
   EnterScreen();
   UpdateSize();
   if (askedColumns_ > 0) AskForFullHeight();  // leaving gave the row back
   Render();
+}
+
+// Without the terminal we read nothing from it: a read from the background would stop us.
+void TerminalBackend::WatchTty(bool watch) {
+  epoll_event ev{};
+  ev.events = watch ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  ev.data.fd = tty_.fd;
+  epoll_ctl(epoll_, EPOLL_CTL_MOD, tty_.fd, &ev);
 }
 
 void TerminalBackend::CheckEnd() {
@@ -530,7 +622,7 @@ void TerminalBackend::WaitFrame() {
 
 void TerminalBackend::Tone(int hz) {
   toneHz_ = hz;
-  tones_.Set(hz);
+  if (held_) tones_.Set(hz);
 }
 
 void TerminalBackend::ShowLights(const LockStates& locks) {
