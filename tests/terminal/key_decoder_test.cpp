@@ -318,6 +318,19 @@ TEST(KeyDecoder, OverlongStringsAreDroppedWholeInPiecesOfEverySize) {
       d.Expire(1000, out);
       ASSERT_EQ(out, (Keys{{'q', 0}})) << what << " in pieces of " << size;
     }
+    // Without its end: dropped when the delay has passed, and the next key is read again.
+    const std::string endless = string.substr(0, string.size() - 2);
+    for (size_t size : {size_t{1}, size_t{7}, size_t{4096}, endless.size()}) {
+      KeyDecoder d;
+      Keys out;
+      for (size_t at = 0; at < endless.size(); at += size)
+        d.Feed(std::string_view(endless).substr(at, size), 0, out);
+      d.Feed("q", 10, out);
+      d.Expire(1000, out);
+      EXPECT_EQ(out, Keys{}) << what << " without its end, in pieces of " << size;
+      d.Feed("q", 2000, out);
+      EXPECT_EQ(out, (Keys{{'q', 0}})) << what << " without its end, in pieces of " << size;
+    }
   }
 }
 
