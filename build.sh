@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tablaturoskope on Debian 12.
-#   ./build.sh run             build (release) and start the program
+#   ./build.sh run             build the program (release) and start it
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench           build (release) and run the benchmarks
@@ -26,16 +26,20 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build PRESET [TARGET...]: configure quietly, then build (everything, or only the targets given)
+# with the build's own progress lines in sight.
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$(nproc)" ${1:+--target "$@"}
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build release >/dev/null
+    # The program alone: the tests, benchmarks and tools are not needed to play.
+    build release tablaturoskope
     exec build/release/tablaturoskope
     ;;
   test)

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "perf/disk_work.h"
 #include "perf/fixtures.h"
+#include "program/program.h"
 
 namespace {
 

@@ -27,5 +27,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the binary links (libc6, libstdc++6, libtinfo6, libncursesw6, ...) with the
 # versions it needs, as dpkg-shlibdeps reads them from the binary itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sound library is opened only when a tone plays; without it tones fall back to the bell.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

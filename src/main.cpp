@@ -17,23 +17,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tablaturoskope [--help | --version]\n"
+    "Usage: tablaturoskope [-h | --help | --version]\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
     "See tablaturoskope(1) for the keys of every screen.\n";
 
-// The program itself takes no arguments; these two answer before the terminal is touched, so
+// The program itself takes no arguments; these answer before the terminal is touched, so
 // they work from scripts, pipes and package checks. Anything else is refused with exit code 2.
 // Returns the exit code when the command line has been answered.
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
   const std::string_view arg = argv[1];
-  if (argc == 2 && arg == "--help") {
+  const bool help = arg == "--help" || arg == "-h";
+  if (argc == 2 && help) {
     std::fputs(kUsage, stdout);
     return 0;
   }
@@ -41,7 +42,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     std::puts("tablaturoskope " TKS_VERSION);
     return 0;
   }
-  const std::string_view bad = (arg == "--help" || arg == "--version") ? argv[2] : arg;
+  const std::string_view bad = (help || arg == "--version") ? argv[2] : arg;
   std::fprintf(stderr, "tablaturoskope: unexpected argument '%.*s' (try --help)\n",
                static_cast<int>(bad.size()), bad.data());
   return 2;

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
 
@@ -118,16 +118,17 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
   c.WriteText(t.fret);
   c.NewLine();
 
-  // Colour 1 would not show on the neck; the board keeps the change.
-  if (s.ColourIndex == 1) s.ColourIndex = 11;
-  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
-
   c.MoveCursor(1, 11);
   c.TextAttribute(0x02);
   for (std::string_view number : kStringNumbers) {
     c.WriteText(number);
     c.NewLine();
   }
+  // Colour 1 would not show on the neck; the board keeps the change.
+  if (s.ColourIndex == 1) s.ColourIndex = 11;
+  // Drawn after the string numbers: a shape from the nut marks its open strings left of the
+  // nut, in the columns of those numbers, and they must not be covered.
+  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
   DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);
   c.TextAttribute(0x70);

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
 
@@ -105,6 +105,9 @@ void ShowChordNames(Program& p) {
   c.WriteText(t.pressAnyKey);
   c.ClearToLineEnd();  // in this attribute the whole row becomes a light grey bar
   DrawTitleAndCredit(p);
+  // The opened screen is activity: the saver's idle time counts from here, not from the wait
+  // of the screen below.
+  MarkActivity(p);
   do {
     ShowClock(p);
     CheckIdle(p);

@@ -11,6 +11,7 @@
 #include "console/terminal/glyphs.h"
 #include "console/terminal/text_compose.h"
 #include "console/vga_palette.h"
+#include "support/screen_cells.h"
 #include "terminal/vt_screen.h"
 
 namespace tks {
@@ -50,8 +51,8 @@ struct Screen {
     return out.size();
   }
   void Set(int col, int row, uint8_t ch, uint8_t attr) {
-    display.cells[(row * kColumns + col) * 2] = ch;
-    display.cells[(row * kColumns + col) * 2 + 1] = attr;
+    CellChar(display.cells, col + 1, row + 1) = ch;
+    CellAttr(display.cells, col + 1, row + 1) = attr;
   }
 };
 
@@ -61,8 +62,8 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
   int failures = 0;
   for (int row = 0; row < kRows && failures < 5; ++row) {
     for (int col = 0; col < kColumns && failures < 5; ++col) {
-      const uint8_t ch = s.display.cells[(row * kColumns + col) * 2];
-      const uint8_t a = s.display.cells[(row * kColumns + col) * 2 + 1];
+      const uint8_t ch = CellChar(s.display.cells, col + 1, row + 1);
+      const uint8_t a = CellAttr(s.display.cells, col + 1, row + 1);
       const bool blinks = s.display.blinkEnabled && (a & 0x80);
       const int fg = a & 0x0F;
       const int bg = s.display.blinkEnabled ? (a >> 4) & 7 : a >> 4;
@@ -73,17 +74,23 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
       if (tier == ColourTier::Mono && fg == bg) want = U' ';
       const char32_t got = cell.chars[0] == 0 ? U' ' : cell.chars[0];
       bool ok = got == want;
+      // A blank shows no foreground, so the renderer need not send one for it.
+      const bool fgShows = want != U' ';
       switch (tier) {
         case ColourTier::TrueColour:
-          ok = ok && s.vt.Rgb(cell.fg) == Packed(kTextColours[fg]) &&
+          ok = ok && (!fgShows || s.vt.Rgb(cell.fg) == Packed(kTextColours[fg])) &&
                s.vt.Rgb(cell.bg) == Packed(kTextColours[bg]);
           break;
         case ColourTier::Indexed256:
-          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kNearest256[fg] &&
+          ok = ok &&
+               (!fgShows ||
+                (VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kNearest256[fg])) &&
                VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kNearest256[bg];
           break;
         case ColourTier::Ansi16:
-          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg) &&
+          ok = ok &&
+               (!fgShows ||
+                (VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg))) &&
                VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == AnsiIndex(bg);
           break;
         case ColourTier::Mono:
@@ -115,6 +122,8 @@ const StyleCase kStyles[] = {
     {"16 colours", {ColourTier::Ansi16, Charset::Utf8}},
     {"monochrome", {ColourTier::Mono, Charset::Utf8}},
     {"ASCII", {ColourTier::TrueColour, Charset::Ascii}},
+    {"truecolor, erasing blanks", {ColourTier::TrueColour, Charset::Utf8, true}},
+    {"16 colours, erasing blanks", {ColourTier::Ansi16, Charset::Utf8, true}},
 };
 
 TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
@@ -153,6 +162,39 @@ TEST(Renderer, SmallChangesKeepTheScreenRight) {
       if (HasFailure()) return;
     }
   }
+}
+
+TEST(Renderer, BlankRunsKeepTheScreenRightAndCostLessErased) {
+  for (const StyleCase& sc : kStyles) {
+    SCOPED_TRACE(sc.what);
+    std::mt19937 rng(5);
+    Screen s(sc.style);
+    FillRandom(s.display, rng);
+    s.Show();
+    for (int round = 0; round < 200; ++round) {
+      // Spans of blanks on one background, some to the row's end, some over older blanks.
+      const int row = static_cast<int>(rng() % 25), col = static_cast<int>(rng() % 80);
+      const int len = 1 + static_cast<int>(rng() % (80 - col));
+      const uint8_t attr = static_cast<uint8_t>((rng() % 8) << 4 | (rng() % 16));
+      for (int c = col; c < col + len; ++c) s.Set(c, row, rng() % 4 ? ' ' : 0, attr);
+      if (rng() % 3 == 0) s.Set(static_cast<int>(rng() % 80), row, 'x', 0x1E);
+      s.Show();
+      ExpectShows(s);
+      if (HasFailure()) return;
+    }
+  }
+  // A blank run of 40 cells: erased where the terminal erases in the background colour.
+  auto bytes = [](bool erase) {
+    Screen s({ColourTier::TrueColour, Charset::Utf8, erase});
+    for (int c = 0; c < 80; ++c) s.Set(c, 3, 'x', 0x1E);
+    s.Show();
+    for (int c = 10; c < 50; ++c) s.Set(c, 3, ' ', 0x1E);
+    s.Set(60, 3, 'y', 0x1E);
+    const size_t n = s.Show();
+    ExpectShows(s);
+    return n;
+  };
+  EXPECT_LT(bytes(true) + 20, bytes(false));
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {

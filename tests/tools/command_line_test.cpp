@@ -83,11 +83,14 @@ int Lines(const std::string& s) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutATerminal) {
-  const Outcome help = RunProgram({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tablaturoskope [--help | --version]\n", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("--version"), std::string::npos);
-  EXPECT_EQ(help.err, "");
+  for (const char* asked : {"--help", "-h"}) {
+    const Outcome help = RunProgram({asked});
+    EXPECT_EQ(help.exitCode, 0) << asked;
+    EXPECT_EQ(help.out.rfind("Usage: tablaturoskope [-h | --help | --version]\n", 0), 0u)
+        << asked << ": " << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << asked;
+    EXPECT_EQ(help.err, "") << asked;
+  }
 
   const Outcome version = RunProgram({"--version"});
   EXPECT_EQ(version.exitCode, 0);
@@ -101,8 +104,9 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
     std::string named;  // the argument the message names
   };
   const Case cases[] = {
-      {{"-h"}, "'-h'"},
+      {{"-H"}, "'-H'"},
       {{"--Help"}, "'--Help'"},
+      {{"-h", "extra"}, "'extra'"},
       {{"song.txt"}, "'song.txt'"},
       {{""}, "''"},
       {{"--help", "extra"}, "'extra'"},

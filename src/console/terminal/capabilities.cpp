@@ -119,6 +119,7 @@ bool ReadCapabilities(int fd, Capabilities& caps, std::string& error) {
     caps.alternateScreen = Usable(tigetstr(const_cast<char*>("smcup")));
     caps.hideCursor = Usable(tigetstr(const_cast<char*>("civis")));
     colours = tigetnum(const_cast<char*>("colors"));
+    caps.style.eraseInBackground = tigetflag(const_cast<char*>("bce")) > 0;
     rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0 ||
           colours >= (1 << 24);
     for (const KeyCap& k : kKeyCaps) {

@@ -34,7 +34,11 @@ class Renderer {
 
  private:
   void MoveTo(int column, int row, std::string& out);  // 0-based terminal position
-  void SetPen(uint32_t fg, uint32_t bg, std::string& out);
+  // `fgFree`: the cell is a blank, whose foreground does not show.
+  void SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out);
+  bool Blank(const TermCell& c) const;
+  // Two cells look the same: equal, or blanks on one background.
+  bool Same(const TermCell& a, const TermCell& b) const;
 
   RenderStyle style_;
   CellGrid shown_{};
