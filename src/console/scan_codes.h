@@ -55,4 +55,8 @@ constexpr uint8_t kScanAltTab = 0xA5;
 // letter): an extended key that no screen knows, so it still counts as a key.
 constexpr uint8_t kScanAltOther = 0xFF;
 
+// The characters of Enter and Escape, for the screens that compare a key by its character.
+constexpr uint8_t kCharEnter = 0x0D;
+constexpr uint8_t kCharEscape = 0x1B;
+
 }  // namespace tks

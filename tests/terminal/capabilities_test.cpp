@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "console/scan_codes.h"
+
 namespace tks {
 namespace {
 
@@ -98,9 +100,9 @@ TEST(Capabilities, TerminfoKeysIncludeF11AndF12) {
         if (k.bytes == bytes) return k.key;
       return Keystroke{};
     };
-    EXPECT_EQ(keyOf("\x1b[23~"), (Keystroke{0, 0x85})) << term;
-    EXPECT_EQ(keyOf("\x1b[24~"), (Keystroke{0, 0x86})) << term;
-    EXPECT_EQ(keyOf("\x1b[21~"), (Keystroke{0, 0x44})) << term;
+    EXPECT_EQ(keyOf("\x1b[23~"), (Keystroke{0, kScanF11})) << term;
+    EXPECT_EQ(keyOf("\x1b[24~"), (Keystroke{0, kScanF12})) << term;
+    EXPECT_EQ(keyOf("\x1b[21~"), (Keystroke{0, kScanF10})) << term;
   }
   close(fd);
   if (saved) {

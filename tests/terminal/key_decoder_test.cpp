@@ -9,25 +9,39 @@
 #include <string>
 #include <vector>
 
+#include "console/scan_codes.h"
+
 namespace tks {
 namespace {
 
 using Keys = std::vector<Keystroke>;
 
+// F1 to F10 (their scan codes follow each other).
 constexpr Keystroke F(int n) {
-  return {0, static_cast<uint8_t>(0x3A + n)};
+  return {0, static_cast<uint8_t>(kScanF1 + n - 1)};
 }
-constexpr Keystroke kHome{0, 0x47}, kUp{0, 0x48}, kPgUp{0, 0x49}, kLeft{0, 0x4B}, kRight{0, 0x4D},
-    kEnd{0, 0x4F}, kDown{0, 0x50}, kPgDn{0, 0x51}, kInsert{0, 0x52}, kDelete{0, 0x53};
-constexpr Keystroke kEnter{13, 0x1C}, kEsc{27, 0x01}, kBackspace{8, 0x0E}, kTab{9, 0x0F};
-constexpr Keystroke kF11{0, 0x85}, kF12{0, 0x86};
-// Alt with a key, as the PC keyboard gives it: 0 and the key's scan code.
-constexpr Keystroke kAltQ{0, 0x10}, kAltX{0, 0x2D}, kAltP{0, 0x19}, kAltO{0, 0x18};
-constexpr Keystroke kAlt1{0, 0x78}, kAlt6{0, 0x7D}, kAlt0{0, 0x81}, kAltMinus{0, 0x82},
-    kAltEquals{0, 0x83};
-constexpr Keystroke kAltEscape{0, 0x01}, kAltEnter{0, 0x1C}, kAltBackspace{0, 0x0E};
+constexpr Keystroke kHome{0, kScanHome}, kUp{0, kScanUp}, kPgUp{0, kScanPgUp}, kLeft{0, kScanLeft},
+    kRight{0, kScanRight}, kEnd{0, kScanEnd}, kDown{0, kScanDown}, kPgDn{0, kScanPgDn},
+    kInsert{0, kScanInsert}, kDelete{0, kScanDelete};
+constexpr Keystroke kEnter{13, kScanEnter}, kEsc{27, kScanEscape}, kBackspace{8, kScanBackspace},
+    kTab{9, kScanTab};
+constexpr uint8_t Letter(char c) {
+  return kScanLetters[c - 'a'];
+}
+constexpr Keystroke kF11{0, kScanF11}, kF12{0, kScanF12};
+// Alt with a key, as the PC keyboard gives it: 0 and the key's code.
+constexpr Keystroke kAltQ{0, Letter('q')}, kAltX{0, Letter('x')}, kAltP{0, Letter('p')},
+    kAltO{0, Letter('o')};
+constexpr Keystroke kAlt1{0, kScanAltTopRow[0]}, kAlt6{0, kScanAltTopRow[5]},
+    kAlt0{0, kScanAltTopRow[9]}, kAltMinus{0, kScanAltTopRow[10]},
+    kAltEquals{0, kScanAltTopRow[11]};
+constexpr Keystroke kAltEscape{0, kScanEscape}, kAltEnter{0, kScanEnter},
+    kAltBackspace{0, kScanBackspace};
 // Alt with a key that has no Alt code on the PC: an extended key no screen knows.
-constexpr Keystroke kAltOther{0, 0xFF};
+constexpr Keystroke kAltOther{0, kScanAltOther};
+// The PC's own values of the codes the README names.
+static_assert(kAltQ.scan == 0x10 && kAlt1.scan == 0x78 && kAltEquals.scan == 0x83 &&
+              kF11.scan == 0x85 && kF12.scan == 0x86);
 
 std::string Repeat(std::string_view s, int n) {
   std::string out;
@@ -106,24 +120,24 @@ const std::vector<Case>& Cases() {
       {"kitty Enter", "\x1b[13u", {kEnter}},
       {"kitty Tab", "\x1b[9u", {kTab}},
       {"kitty Backspace", "\x1b[127u", {kBackspace}},
-      {"kitty Ctrl-C", "\x1b[99;5u", {{3, 0x2E}}},
+      {"kitty Ctrl-C", "\x1b[99;5u", {{3, Letter('c')}}},
       {"kitty a with release detail", "\x1b[97:65;1u", {{'a', 0}}},
       {"kitty Cyrillic", "\x1b[1103u", {{0xEF, 0}}},
       {"kitty Alt-x", "\x1b[120;3u", {kAltX}},
       {"kitty Alt-Shift-q", "\x1b[113;4u", {kAltQ}},
-      {"kitty Ctrl-Alt-c stays Ctrl-C", "\x1b[99;7u", {{3, 0x2E}}},
+      {"kitty Ctrl-Alt-c stays Ctrl-C", "\x1b[99;7u", {{3, Letter('c')}}},
       {"modifyOtherKeys Alt-q", "\x1b[27;3;113~", {kAltQ}},
-      {"modifyOtherKeys Ctrl-c", "\x1b[27;5;99~", {{3, 0x2E}}},
+      {"modifyOtherKeys Ctrl-c", "\x1b[27;5;99~", {{3, Letter('c')}}},
       {"kitty keypad Enter", "\x1b[57414u", {kEnter}},
       // single bytes
       {"Enter", "\r", {kEnter}},
       {"Tab", "\t", {kTab}},
       {"Backspace DEL", "\x7f", {kBackspace}},
       {"Backspace BS", "\x08", {kBackspace}},
-      {"Shift-Tab", "\x1b[Z", {{0, 0x0F}}},
-      {"Ctrl-C", "\x03", {{3, 0x2E}}},
-      {"Ctrl-A", "\x01", {{1, 0x1E}}},
-      {"Ctrl-Z", "\x1a", {{26, 0x2C}}},
+      {"Shift-Tab", "\x1b[Z", {{0, kScanTab}}},
+      {"Ctrl-C", "\x03", {{3, Letter('c')}}},
+      {"Ctrl-A", "\x01", {{1, Letter('a')}}},
+      {"Ctrl-Z", "\x1a", {{26, Letter('z')}}},
       {"printable",
        "a Z~1=-",
        {{'a', 0}, {' ', 0}, {'Z', 0}, {'~', 0}, {'1', 0}, {'=', 0}, {'-', 0}}},
@@ -150,7 +164,7 @@ const std::vector<Case>& Cases() {
       {"Alt-Enter", "\x1b\r", {kAltEnter}},
       {"Alt-Backspace", "\x1b\x7f", {kAltBackspace}},
       {"Alt-Escape", "\x1b\x1b", {kAltEscape}},
-      {"Alt with Ctrl-C stays Ctrl-C", "\x1b\x03", {{3, 0x2E}}},
+      {"Alt with Ctrl-C stays Ctrl-C", "\x1b\x03", {{3, Letter('c')}}},
       {"rxvt Alt-Up", "\x1b\x1b[A", {kUp}},
       {"rxvt Alt-Left", "\x1b\x1bOD", {kLeft}},
       {"rxvt Alt-F11", "\x1b\x1b[23~", {kF11}},
