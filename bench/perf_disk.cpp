@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "perf/disk_work.h"
 #include "perf/fixtures.h"
+#include "program/program.h"
 
 namespace {
 

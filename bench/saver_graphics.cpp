@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 
 namespace tks {

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "app/start_up.h"
 #include "chords/board.h"
+#include "chords/catalogue.h"
 #include "chords/note_header.h"
 #include "files/text_viewer.h"
 #include "neck/neck_view.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "saver/saver_messages.h"
 #include "screens/chord_names.h"

@@ -10,9 +10,6 @@ namespace tks {
 
 namespace {
 constexpr uint8_t kBlank = ' ';
-inline size_t CellOffset(int column, int row) {
-  return ((row - 1) * kColumns + (column - 1)) * 2;
-}
 }  // namespace
 
 Console::Console(Backend& backend, ConsoleOptions options)

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/clock.h"
 #include "app/command_loop.h"
-#include "app/program.h"
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
 #include "files/file_selector.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "screens/chord_names.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"
@@ -82,7 +82,7 @@ void WriteStatusRow(Program& p, TextViewer& v, std::string_view name) {
   c.WriteText(std::string_view("Lines: "));
   v.ViewerStatusText.clear();
   for (int col = 1; col <= static_cast<int>(kStatusWidth); ++col)
-    v.ViewerStatusText.push_back(static_cast<char>(c.Cells()[((15 - 1) * 80 + col - 1) * 2]));
+    v.ViewerStatusText.push_back(static_cast<char>(c.Cells()[CellOffset(col, 15)]));
 }
 
 }  // namespace

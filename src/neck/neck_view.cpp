@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/clock.h"
-#include "app/program.h"
+#include "program/clock.h"
+#include "program/program.h"
 
 namespace tks {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "screens/title_block.h"
 
 namespace tks {

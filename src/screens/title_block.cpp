@@ -1,8 +1,8 @@
 #include "screens/title_block.h"
 
-#include "app/program.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
+#include "program/program.h"
 #include "screens/credit_text.h"
 
 namespace tks {

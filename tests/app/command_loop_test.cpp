@@ -6,14 +6,16 @@
 
 #include <set>
 
-#include "app/program.h"
 #include "app/start_up.h"
 #include "chords/board.h"
+#include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
 #include "console/headless/session.h"
+#include "program/program.h"
 #include "saver/saver_messages.h"
 #include "support/golden_screen.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -24,7 +26,7 @@ struct MainScreen : ::testing::Test {
 
   std::string Status() { return s.text(65, 1, 16); }
   // A mark in the middle of a grid line: any redraw of the board writes over it.
-  void Scribble() { s.console().Cells()[((4 - 1) * 80 + 12 - 1) * 2] = '@'; }
+  void Scribble() { CellChar(s.console().Cells(), 12, 4) = '@'; }
   bool Redrawn() { return s.cell(12, 4) != '@'; }
   int Sweeps() {
     int n = 0;
@@ -54,7 +56,7 @@ TEST_F(MainScreen, RootKeyRecoloursTheHeaderAndRewritesOnlyTheLabels) {
   const auto after = s.console().Cells();
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
-      size_t o = ((r - 1) * 80 + c - 1) * 2;
+      size_t o = CellOffset(c, r);
       bool label = r == 1 || r == 8 || r == 15;
       bool header = (r == 23 || r == 24) && c <= 43;
       bool clock = r == 25 && c >= 72;

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "console/vga_palette.h"
+#include "program/program.h"
 #include "saver/saver.h"
 
 namespace tks {

@@ -11,6 +11,7 @@
 #include "console/terminal/glyphs.h"
 #include "console/terminal/text_compose.h"
 #include "console/vga_palette.h"
+#include "support/screen_cells.h"
 #include "terminal/vt_screen.h"
 
 namespace tks {
@@ -50,8 +51,8 @@ struct Screen {
     return out.size();
   }
   void Set(int col, int row, uint8_t ch, uint8_t attr) {
-    display.cells[(row * kColumns + col) * 2] = ch;
-    display.cells[(row * kColumns + col) * 2 + 1] = attr;
+    CellChar(display.cells, col + 1, row + 1) = ch;
+    CellAttr(display.cells, col + 1, row + 1) = attr;
   }
 };
 
@@ -61,8 +62,8 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
   int failures = 0;
   for (int row = 0; row < kRows && failures < 5; ++row) {
     for (int col = 0; col < kColumns && failures < 5; ++col) {
-      const uint8_t ch = s.display.cells[(row * kColumns + col) * 2];
-      const uint8_t a = s.display.cells[(row * kColumns + col) * 2 + 1];
+      const uint8_t ch = CellChar(s.display.cells, col + 1, row + 1);
+      const uint8_t a = CellAttr(s.display.cells, col + 1, row + 1);
       const bool blinks = s.display.blinkEnabled && (a & 0x80);
       const int fg = a & 0x0F;
       const int bg = s.display.blinkEnabled ? (a >> 4) & 7 : a >> 4;

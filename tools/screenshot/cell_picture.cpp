@@ -41,8 +41,8 @@ Picture RenderCells(const Display& display, const CellGlyphs& glyphs, int cellWi
   pic.rgb.assign(static_cast<size_t>(pic.width) * pic.height * 3, 0);
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
-      const uint8_t ch = display.cells[(row * kColumns + col) * 2];
-      const uint8_t attr = display.cells[(row * kColumns + col) * 2 + 1];
+      const uint8_t ch = display.cells[CellOffset(col + 1, row + 1)];
+      const uint8_t attr = display.cells[CellOffset(col + 1, row + 1) + 1];
       const Rgb8 fg = kTextColours[attr & 0x0F];
       const Rgb8 bg = kTextColours[display.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
       const int g = glyphs.glyph[ch];

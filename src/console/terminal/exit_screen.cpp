@@ -11,8 +11,8 @@ namespace tks {
 namespace {
 
 bool Blank(const Display& d, int row, int col) {
-  const uint8_t ch = d.cells[(row * kColumns + col) * 2];
-  const uint8_t a = d.cells[(row * kColumns + col) * 2 + 1];
+  const uint8_t ch = d.cells[CellOffset(col + 1, row + 1)];
+  const uint8_t a = d.cells[CellOffset(col + 1, row + 1) + 1];
   return (ch == ' ' || ch == 0 || ch == 0xFF) && (a & 0x70) == 0;
 }
 

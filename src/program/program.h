@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/app_state.h"
-#include "chords/catalogue.h"
 #include "console/console.h"
+#include "program/app_state.h"
+#include "program/chord_grids.h"
 
 namespace tks {
 
