@@ -197,16 +197,35 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   if (dirFd < 0) return false;
   std::vector<RawEntry> raw;
   if (!ReadFolder(dirFd, raw)) return false;
+  // The host gives a folder in an order of its own (hash order on ext4). The short names are
+  // given out, and the entries listed, as in a FAT folder that the files were copied into by
+  // name: the first of two names by host name gets the plain form or the lower tail, and the
+  // search runs in the order of the short names, so the first 80 by name are the ones shown.
+  struct Named {
+    std::string_view name;
+    uint32_t index;
+  };
+  std::vector<Named> byHostName(raw.size());
+  for (uint32_t i = 0; i < byHostName.size(); ++i) byHostName[i] = {raw[i].name, i};
+  std::sort(byHostName.begin(), byHostName.end(),
+            [](const Named& a, const Named& b) { return a.name < b.name; });
 
   std::vector<std::string_view> names;
   names.reserve(raw.size());
-  for (auto& r : raw) names.push_back(r.name);
+  for (const Named& n : byHostName) names.push_back(n.name);
   std::vector<std::string> shortNames = AssignShortNames(names);
 
-  out.entries.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (shortNames[i].empty()) continue;
-    out.entries.push_back({std::move(raw[i].name), std::move(shortNames[i]), raw[i].type});
+  // Short names are upper case throughout, so their byte order is the order regardless of case.
+  std::vector<uint32_t> byShortName;
+  byShortName.reserve(raw.size());
+  for (uint32_t i = 0; i < shortNames.size(); ++i)
+    if (!shortNames[i].empty()) byShortName.push_back(i);
+  std::sort(byShortName.begin(), byShortName.end(),
+            [&](uint32_t a, uint32_t b) { return shortNames[a] < shortNames[b]; });
+  out.entries.reserve(byShortName.size());
+  for (uint32_t i : byShortName) {
+    RawEntry& r = raw[byHostName[i].index];
+    out.entries.push_back({std::move(r.name), std::move(shortNames[i]), r.type});
   }
   struct statvfs fs;
   out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
@@ -265,7 +284,10 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
 }
 
 int HostDisk::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
-  if (!ReadListing(CurrentHostDirectory(), listing_)) return kPathNotFound;
+  const std::string hostDir = CurrentHostDirectory();
+  const bool fresh = listingIsFresh_ && listing_.valid && listing_.hostDir == hostDir;
+  listingIsFresh_ = false;
+  if (!fresh && !ReadListing(hostDir, listing_)) return kPathNotFound;
   // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
   listing_.dots = drives_[current_].path.empty() ? 0 : 2;
   pattern_ = pattern;
@@ -377,8 +399,15 @@ int HostDisk::ChangeDirectory(std::string_view path) {
   const std::string target = HostPath(drive, where);
   struct stat st;
   if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-  // A folder that cannot be listed is not entered: the user would be stuck in an empty list.
+  // A folder that cannot be listed is not entered: the user would be stuck in an empty list,
+  // far from the folder they came from. Some folders pass the access check and still cannot be
+  // read (the kernel's /proc/1/map_files), so the folder is read here, and the search that
+  // follows the change takes this listing rather than reading the folder again.
   if (faccessat(AT_FDCWD, target.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return kAccessDenied;
+  Listing entered;
+  if (!ReadListing(target, entered)) return kAccessDenied;
+  listing_ = std::move(entered);
+  listingIsFresh_ = true;
   drives_[drive].path = std::move(where);
   current_ = drive;
   return 0;

@@ -53,7 +53,7 @@ class HostDisk {
     std::string shortName;
     unsigned char type;  // as the folder read gave it (DT_*)
   };
-  // The entries of one host folder under their short names, in the host's order. Attributes
+  // The entries of one host folder under their short names, in name order. Attributes
   // and sizes are looked up as the search reaches each entry.
   struct Listing {
     bool valid = false;
@@ -76,6 +76,7 @@ class HostDisk {
   int current_ = 0;
 
   Listing listing_;
+  bool listingIsFresh_ = false;  // read by ChangeDirectory, not yet searched
   size_t searchNext_ = 0;
   std::string pattern_;
   uint8_t searchAttributes_ = 0;

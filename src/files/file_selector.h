@@ -23,7 +23,8 @@ std::optional<std::string> SelectFile(Program& p);
 void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a);
 
 enum class TextTest { Text, NotText, Unreadable };
-// Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A.
+// Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A;
+// a NUL among those characters makes it no text file.
 TextTest CheckTextFile(Program& p, std::string_view name);
 bool IsTextFile(Program& p, std::string_view name);
 
