@@ -207,7 +207,7 @@ void RunCommandPass(Program& p) {
   WaitForKey(p);
   // Now and then a message of the idle texts fills an empty (or one-letter) status.
   if (s.KeyCount > 20 && s.StatusMessage.size() < 2) {
-    SetStatus(p, SaverMessages(1 + c.RandomBelow(kSaverMessages)));
+    SetStatus(p, SaverMessages(1 + c.RandomBelow(kSaverMessages), p.options.language));
     s.KeyCount = 0;
     s.KeepStatus = 1;
   }

@@ -14,6 +14,13 @@ namespace {
 
 constexpr int kWindowRows = 16;
 
+constexpr Phrase kPrompt = {"Выберите файл и нажмите Enter.", "Choose a file and press Enter."};
+constexpr Phrase kLegend = {
+    " Keys: Up Down PgUp PgDown Home End; Максимальное количество файлов 80!",
+    " Keys: Up Down PgUp PgDown Home End; at most 80 files are listed!"};
+constexpr Phrase kTooMany = {"Больше 80 файлов [", "Over 80 entries: ["};
+constexpr Phrase kPhrases[] = {kPrompt, kLegend, kTooMany};
+
 // Where the selector stands: the list, the first entry shown and the highlighted row.
 struct Selector {
   EntryList list;
@@ -36,9 +43,6 @@ void DrawFrame(Program& p) {
   static const std::string kTop = Cp866("╔════════════════════════╗");
   static const std::string kBottom = Cp866("╚════════════════════════╝");
   static const std::string kSide = Cp866("║");
-  static const std::string kPrompt = Cp866("Выберите файл и нажмите Enter.");
-  static const std::string kLegend =
-      Cp866(" Keys: Up Down PgUp PgDown Home End; Максимальное количество файлов 80!");
   Console& c = p.con;
   ClearBox(p, 1, 31, 1, 21, 0x07);
   c.TextAttribute(0x0F);
@@ -54,10 +58,10 @@ void DrawFrame(Program& p) {
   c.MoveCursor(3, 19);
   c.WriteText(kBottom);
   c.MoveCursor(1, 20);
-  c.WriteText(kPrompt);
+  c.WriteText(InLanguage(kPrompt, p.options.language));
   c.TextAttribute(0x70);
   c.MoveCursor(1, 25);
-  c.WriteText(kLegend);
+  c.WriteText(InLanguage(kLegend, p.options.language));
 }
 
 // Puts the highlight on the first entry after the drives; with so many drives that this entry
@@ -75,14 +79,13 @@ void HighlightFirstEntry(Program& p, Selector& s) {
 }
 
 void ListEntries(Program& p, Selector& s) {
-  static const std::string kTooMany = Cp866("Больше 80 файлов [");
   Console& c = p.con;
   ClearBox(p, 4, 27, 3, 18, 0x1B);
   s.Found = ListDirectory(p, s.list);
   if (s.Found > kMaxEntries) {
     c.TextAttribute(0x03);
     c.MoveCursor(5, 21);
-    c.WriteText(kTooMany);
+    c.WriteText(InLanguage(kTooMany, p.options.language));
     c.WriteText(s.Found);
     c.WriteText(std::string_view("]"));
   } else {
@@ -197,6 +200,10 @@ Choice ChooseEntry(Program& p, Selector& s) {
 }
 
 }  // namespace
+
+std::span<const Phrase> FileSelectorPhrases() {
+  return kPhrases;
+}
 
 void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a) {
   Console& c = p.con;
