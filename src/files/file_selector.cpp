@@ -4,8 +4,10 @@
 
 #include "app/command_loop.h"
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 #include "files/entry_list.h"
 #include "program/clock.h"
+#include "program/key_table.h"
 #include "program/program.h"
 
 namespace tks {
@@ -125,21 +127,21 @@ void ShowRefusal(Program& p, int column, std::string_view text, int blanks) {
   c.WriteText(std::string(static_cast<size_t>(blanks), ' '));
 }
 
-void MoveUp(Selector& s) {
+void MoveUp(Program&, Selector& s) {
   if (s.CursorRow > 1)
     --s.CursorRow;
   else if (s.TopEntry > 1)
     --s.TopEntry;
 }
 
-void MoveDown(Selector& s) {
+void MoveDown(Program&, Selector& s) {
   if (s.CursorRow < std::min<int>(s.list.Count, kWindowRows))
     ++s.CursorRow;
   else if (s.TopEntry + 15 < s.list.Count)
     ++s.TopEntry;
 }
 
-void MoveToEnd(Selector& s) {
+void MoveToEnd(Program&, Selector& s) {
   if (s.list.Count > kWindowRows) {
     s.TopEntry = s.list.Count - 15;
     s.CursorRow = kWindowRows;
@@ -157,14 +159,25 @@ void PageUp(Program& p, Selector& s) {
   }
 }
 
-void PageDown(Selector& s) {
+void PageDown(Program& p, Selector& s) {
   if (s.list.Count - s.TopEntry > 32) {
     s.TopEntry += kWindowRows;
     s.CursorRow = 1;
   } else {
-    MoveToEnd(s);
+    MoveToEnd(p, s);
   }
 }
+
+// clang-format off
+constexpr KeyRow<Program&, Selector&> kSelectorKeys[] = {
+    {kScanUp,   MoveUp},
+    {kScanDown, MoveDown},
+    {kScanPgUp, PageUp},
+    {kScanPgDn, PageDown},
+    {kScanHome, HighlightFirstEntry},
+    {kScanEnd,  MoveToEnd},
+};
+// clang-format on
 
 enum class Choice { Listed, Refused, Chosen };
 
@@ -247,42 +260,22 @@ std::optional<std::string> SelectFile(Program& p) {
     draw = true;
     WaitForKey(p);
     // Codes are compared as they come: the 0 ahead of a scan code only redraws, and the scan
-    // code then acts as a key of its own, as does a letter with the same code.
-    switch (p.con.ReadKeyCode()) {
-      case 0x48:  // Up, "H"
-        MoveUp(s);
-        break;
-      case 0x50:  // Down, "P"
-        MoveDown(s);
-        break;
-      case 0x49:  // PgUp, "I"
-        PageUp(p, s);
-        break;
-      case 0x51:  // PgDown, "Q"
-        PageDown(s);
-        break;
-      case 0x47:  // Home, "G"
-        HighlightFirstEntry(p, s);
-        break;
-      case 0x4F:  // End, "O"
-        MoveToEnd(s);
-        break;
-      case 0x0D:  // Enter
-        switch (ChooseEntry(p, s)) {
-          case Choice::Chosen:
-            return s.list[s.Highlighted()].Name;
-          case Choice::Refused:
-            draw = false;
-            break;
-          case Choice::Listed:
-            break;
-        }
-        break;
-      case 0x1B:  // Escape
-        return std::nullopt;
-      default:
-        break;
+    // code then acts as a key of its own, as does a letter with the same code ("H" is Up).
+    const uint8_t code = p.con.ReadKeyCode();
+    if (code == kCharEscape) return std::nullopt;
+    if (code == kCharEnter) {
+      switch (ChooseEntry(p, s)) {
+        case Choice::Chosen:
+          return s.list[s.Highlighted()].Name;
+        case Choice::Refused:
+          draw = false;
+          break;
+        case Choice::Listed:
+          break;
+      }
+      continue;
     }
+    if (const auto* k = FindKeyRow(kSelectorKeys, code)) k->action(p, s);
   }
 }
 

@@ -7,7 +7,9 @@
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 #include "program/clock.h"
+#include "program/key_table.h"
 #include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
@@ -19,11 +21,6 @@ namespace {
 // The frame's corner for shape s and board row r: column 1 + 15 (s - 1), row 1 + 7 (r - 1).
 constexpr int kFrameColumnStep = 15, kFrameRowStep = 7;
 constexpr int kFrameFirst = 1, kFrameLastColumn = 61, kFrameLastRow = 15;
-
-// Picker keys, compared by their code alone: the scan code of an extended key or the character
-// of an ordinary one, so H, P, K and M move the frame too.
-constexpr int kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
 
 constexpr Phrase kPickerLegend = {
     "            Выберите схему-рисунок аппликатуры и нажмите Enter         ",
@@ -163,43 +160,60 @@ void DrawSelectionFrame(Program& p, int column, int row) {
   c.NewLine();
 }
 
+namespace {
+
+// Where the picker's frame stands: its top left corner.
+struct Frame {
+  int column = kFrameFirst, row = kFrameFirst;
+};
+
+void FrameUp(Frame& f) {
+  f.row = std::max(f.row - kFrameRowStep, kFrameFirst);
+}
+void FrameDown(Frame& f) {
+  f.row = std::min(f.row + kFrameRowStep, kFrameLastRow);
+}
+void FrameLeft(Frame& f) {
+  f.column = std::max(f.column - kFrameColumnStep, kFrameFirst);
+}
+void FrameRight(Frame& f) {
+  f.column = std::min(f.column + kFrameColumnStep, kFrameLastColumn);
+}
+
+// Picker keys, compared by their code alone: the scan code of an extended key or the character
+// of an ordinary one, so H, P, K and M move the frame too. Any other key is ignored (the
+// keystroke the saver leaves among them).
+// clang-format off
+constexpr KeyRow<Frame&> kPickerKeys[] = {
+    {kScanUp,    FrameUp},
+    {kScanDown,  FrameDown},
+    {kScanLeft,  FrameLeft},
+    {kScanRight, FrameRight},
+};
+// clang-format on
+
+}  // namespace
+
 void ShowNeckView(Program& p) {
   Console& c = p.con;
   c.SaveScreen(ScreenSlot::One);
-  int frameColumn = kFrameFirst, frameRow = kFrameFirst;
-  for (bool picking = true; picking;) {
+  Frame frame;
+  for (;;) {
     c.RestoreScreen(ScreenSlot::One);  // wipes the frame of the last pass
     c.MoveCursor(1, 25);
     c.TextAttribute(0x70);
     c.WriteText(InLanguage(kPickerLegend, p.options.language));
-    DrawSelectionFrame(p, frameColumn, frameRow);
+    DrawSelectionFrame(p, frame.column, frame.row);
     WaitWithClock(p);
     uint8_t code = c.ReadKeyCode();
     if (code == 0) code = c.ReadKeyCode();
     p.state.LastKey = code;
-    switch (code) {
-      case kKeyUp:
-        frameRow = std::max(frameRow - kFrameRowStep, kFrameFirst);
-        break;
-      case kKeyDown:
-        frameRow = std::min(frameRow + kFrameRowStep, kFrameLastRow);
-        break;
-      case kKeyLeft:
-        frameColumn = std::max(frameColumn - kFrameColumnStep, kFrameFirst);
-        break;
-      case kKeyRight:
-        frameColumn = std::min(frameColumn + kFrameColumnStep, kFrameLastColumn);
-        break;
-      case kKeyEnter:
-        ShowNeckPicture(p, frameColumn, frameRow);
-        picking = false;
-        break;
-      case kKeyEscape:
-        picking = false;
-        break;
-      default:
-        break;  // ignored, the keystroke the saver leaves among them
+    if (code == kCharEnter) {
+      ShowNeckPicture(p, frame.column, frame.row);
+      break;
     }
+    if (code == kCharEscape) break;
+    if (const auto* k = FindKeyRow(kPickerKeys, code)) k->action(frame);
   }
   c.RestoreScreen(ScreenSlot::One);
   MarkActivity(p);
