@@ -101,6 +101,13 @@ Keystroke AltKey(Keystroke k) {
   for (std::string_view row : {kTopRow, kShiftedTopRow})
     if (const size_t at = row.find(static_cast<char>(k.ch)); at != std::string_view::npos)
       return {0, kScanAltTopRow[at]};
+  // A Russian letter is on the key of a Latin one (ЙЦУКЕН over QWERTY).
+  constexpr std::u32string_view kRussian = U"йцукенгшщзфывапролдячсмить";
+  constexpr std::string_view kLatin = "qwertyuiopasdfghjklzxcvbnm";
+  char32_t cp = kCp866Glyphs[k.ch];
+  if (cp >= U'А' && cp <= U'Я') cp += U'а' - U'А';
+  if (const size_t at = kRussian.find(cp); at != std::u32string_view::npos)
+    return {0, kScanLetters[kLatin[at] - 'a']};
   return {0, kScanAltOther};
 }
 
