@@ -1,7 +1,6 @@
 #include "console/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console/cp866.h"
 #include "console/scan_codes.h"
@@ -96,7 +95,8 @@ Keystroke AltKey(Keystroke k) {
   if (k == kBackspace) return {0, kScanBackspace};
   if (k == kTab) return {0, kScanAltTab};
   if (k.ch < 0x20) return k;  // Ctrl and a letter: Ctrl-C still breaks, Ctrl-Z still suspends
-  if (k.ch < 0x80 && std::isalpha(k.ch)) return {0, kScanLetters[std::tolower(k.ch) - 'a']};
+  if (const int lower = k.ch | 0x20; lower >= 'a' && lower <= 'z')
+    return {0, kScanLetters[lower - 'a']};
   constexpr std::string_view kTopRow = "1234567890-=", kShiftedTopRow = "!@#$%^&*()_+";
   for (std::string_view row : {kTopRow, kShiftedTopRow})
     if (const size_t at = row.find(static_cast<char>(k.ch)); at != std::string_view::npos)
