@@ -129,7 +129,7 @@ const VTermParserCallbacks kFallbacks = {nullptr,           nullptr, nullptr, nu
 PtyTerminal::PtyTerminal(PtyOptions options)
     : kittyKeyboard_(options.kittyKeyboard), columns_(options.columns), rows_(options.rows) {
   vt_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, options.eightBit ? 0 : 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
