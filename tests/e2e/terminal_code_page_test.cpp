@@ -143,8 +143,13 @@ TEST(CodePage866Terminal, LinuxConsoleRunsInUtf8AndIsSwitchedBack) {
   tks::testing::TempTree tree;
   tree.dir("locale");
   ASSERT_TRUE(BuildCp866Locale(tree.path("locale")));
+  // glibc's newlocale does not free its copy of LOCPATH; a sanitizer build would end with 1.
+  tree.file("lsan.supp", "leak:__argz_add_sep\n");
   PtyOptions o;
-  o.env = {{"TERM", "linux"}, {"LOCPATH", tree.path("locale")}, {"LANG", "ru_RU.IBM866"}};
+  o.env = {{"TERM", "linux"},
+           {"LOCPATH", tree.path("locale")},
+           {"LANG", "ru_RU.IBM866"},
+           {"LSAN_OPTIONS", "suppressions=" + tree.path("lsan.supp")}};
   PtyTerminal t(o);
   ASSERT_TRUE(t.WaitForText("Определитель аппликатуры аккордов для шестиструнной гитары."))
       << t.ScreenText();
