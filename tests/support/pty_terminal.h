@@ -45,6 +45,9 @@ struct PtyOptions {
   bool kittyKeyboard = false;
   // An 8-bit terminal instead of a UTF-8 one: bytes 0x80-0x9F are C1 controls (0x9B is CSI).
   bool eightBit = false;
+  // Take the window-size request (CSI 8 ; rows ; columns t) as a terminal window that can be
+  // resized does: the emulator and the pty take the size, and the program gets SIGWINCH.
+  bool resizableWindow = false;
 };
 
 struct PtyCell {
@@ -123,6 +126,8 @@ class PtyTerminal {
   friend struct PtyCallbacks;
 
   bool kittyKeyboard_ = false;
+  bool resizableWindow_ = false;
+  size_t sizeRequestsSeen_ = 0;  // how far Output() was searched for size requests
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false, stopped_ = false;
