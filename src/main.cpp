@@ -11,6 +11,8 @@
 #include "app/chord_command.h"
 #include "app/start_up.h"
 #include "console/console.h"
+#include "console/host_song_file.h"
+#include "console/shown_text.h"
 #include "console/standard_output.h"
 #include "console/terminal/terminal_backend.h"
 #include "program/player_options.h"
@@ -23,13 +25,14 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
-    "       tablaturoskope [--lang ru|en] [--left-handed]\n"
+    "       tablaturoskope [--lang ru|en] [--left-handed] [FILE]\n"
     "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
     "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
+    "  FILE            a song sheet (text or ChordPro) to open in the viewer at once\n"
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
     "  --left-handed   diagrams mirrored, the nut on the right (or TKS_LEFT_HANDED=1)\n"
     "  -h, --help      show this text and exit\n"
@@ -67,7 +70,8 @@ int Refuse(std::string_view what) {
 // The options answer before the terminal is touched, so they work from scripts, pipes and
 // package checks; anything unknown is refused with exit code 2. Returns the exit code when the
 // command line has been answered, and fills `options` otherwise.
-std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
+std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options,
+                                     std::string& song, std::string& songShortName) {
   // The chord answers print to standard output and leave the screen alone.
   if (argc > 1) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -107,9 +111,25 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
       }
       if (!tks::ParseLanguage(value, options.language))
         return Refuse("unknown language '" + std::string(value) + "': ru or en");
+    } else if (arg == "--" && i + 1 < argc && song.empty()) {
+      song = argv[++i];
+    } else if (!arg.starts_with("-") && song.empty()) {
+      song = std::string(arg);
     } else {
       return Refuse("unexpected argument '" + std::string(arg) + "'");
     }
+  }
+  if (!song.empty()) {
+    // As a pager does: a file that cannot be shown is named on standard error before the
+    // screen is taken.
+    const tks::HostFileCheck check = tks::CheckHostTextFile(song);
+    if (!check.refusal.empty()) {
+      tks::WriteStandardError("tablaturoskope: " + tks::ShownText(song) + ": " + check.refusal +
+                              "\n");
+      return 2;
+    }
+    song = check.absolute;
+    songShortName = check.shortName;
   }
   return std::nullopt;
 }
@@ -118,7 +138,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
 
 int main(int argc, char** argv) {
   tks::PlayerOptions options = OptionsFromEnvironment();
-  if (auto code = AnswerCommandLine(argc, argv, options)) return *code;
+  std::string song, songShortName;
+  if (auto code = AnswerCommandLine(argc, argv, options, song, songShortName)) return *code;
   std::string error;
   auto terminal = tks::OpenTerminal(error);
   if (!terminal) {
@@ -131,7 +152,7 @@ int main(int argc, char** argv) {
   {
     tks::Console console(*terminal);
     try {
-      tks::RunForPlayer(console, options);
+      tks::RunForPlayer(console, options, song, songShortName);
     } catch (const tks::ProgramEnd& end) {
       code = end.code;
       ctrlBreak = end.ctrlBreak;

@@ -6,6 +6,7 @@
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "files/text_viewer.h"
 #include "program/clock.h"
 #include "program/program.h"
 #include "screens/credit_text.h"
@@ -18,8 +19,11 @@ void RunTablaturoskope(Console& console) {
   RunForPlayer(console, {});
 }
 
-void RunForPlayer(Console& console, PlayerOptions options) {
+void RunForPlayer(Console& console, PlayerOptions options, std::string songPath,
+                  std::string songShortName) {
   Program p(console, options);
+  p.songPath = std::move(songPath);
+  p.songShortName = std::move(songShortName);
   StartUp(p);
 }
 
@@ -65,13 +69,16 @@ void StartUp(Program& p) {
   c.HideCursor();
   s.MarkerStyle = 1;
   s.ColourIndex = 11;
-  ShowHelpScreen(p);
+  // A song named on the command line opens at once, without the help screen first.
+  const bool song = !p.songPath.empty();
+  if (!song) ShowHelpScreen(p);
   FillChordCatalogue(p.catalogue);
   s.TopKind = 1;
   AssignText(s.RootName, "A", kRootNameMax);
   s.RootNote = 1;
   DrawTitleBlock(p);
   RedrawBoard(p);
+  if (song) ViewFileAtStart(p, p.songPath, p.songShortName);
   RunCommandLoop(p);
 }
 

@@ -2,6 +2,7 @@
 // The two ends of a run: StartUp prepares the console and hands over to the command loop;
 // ExitReport says when the program started and ended, and ends it.
 
+#include <string>
 #include <string_view>
 
 #include "program/player_options.h"
@@ -13,8 +14,10 @@ struct Program;
 
 // Runs the whole program on a console; returns only by ProgramEnd (or ScriptEnded in tests).
 void RunTablaturoskope(Console& console);
-// The same with the player's choices of language and hand.
-void RunForPlayer(Console& console, PlayerOptions options);
+// The same with the player's choices of language and hand, and a song (a host path, shown
+// under its short name) to open in the viewer at once.
+void RunForPlayer(Console& console, PlayerOptions options, std::string songPath = {},
+                  std::string songShortName = {});
 
 // Exit code when the two screen snapshots cannot be reserved at start (the heap overflow
 // code of the runtime the program was first built with).

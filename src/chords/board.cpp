@@ -1,5 +1,6 @@
 #include "chords/board.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -150,6 +151,59 @@ void DrawViewerRow(Program& p) {
   for (int shape = 1; shape <= kShapes; ++shape)
     DrawShapeMarkers(p, p.state.TopKind, shape, kDiagramColumns[shape - 1], kViewerRowTop);
   DrawViewerRowLabels(p);
+}
+
+void DrawViewerFingerings(Program& p, std::span<const theory::Fingering> fingerings,
+                          std::string_view root, std::string_view rest) {
+  Console& c = p.con;
+  c.MoveCursor(1, kViewerRowTop);
+  c.WaitForRetrace();
+  DrawStringNumbers(p, true);
+  c.TextAttribute(0x07);
+  const auto& lines = GridLines(p.options.leftHanded);
+  for (size_t i = 0; i < kShapes; ++i) {
+    const int x = kDiagramColumns[i];
+    DrawEmptyGrid(p, x, kViewerRowTop);
+    if (i >= fingerings.size()) continue;
+    const theory::Fingering& f = fingerings[i];
+    // Fret row 1 is the first fret while the hand stays within the first four, else the lowest
+    // fretted fret; the number above the diagram is the fret before it, as on the board.
+    int lowest = 99, highest = 0;
+    for (int fret : f.frets)
+      if (fret > 0) lowest = std::min(lowest, fret), highest = std::max(highest, fret);
+    const int rowOne = highest <= kFretRows ? 1 : lowest;
+    for (int s = 1; s <= kStrings; ++s) {
+      const int fret = f.Fret(s);
+      if (fret == theory::kUnplayed) {
+        c.TextAttribute(0x08);
+        c.MoveCursor(x, kViewerRowTop + s - 1);
+        c.WriteText(lines[s - 1]);
+        c.TextAttribute(0x07);
+      } else if (fret > 0) {
+        c.TextAttribute(MarkerColour(p.state.ColourIndex));
+        c.MoveCursor(FretRowColumn(p, x, fret - rowOne + 1), kViewerRowTop + s - 1);
+        c.WriteText(MarkerStyle(p.state.MarkerStyle));
+        c.TextAttribute(0x07);
+      }
+    }
+    c.TextAttribute(0x0C);
+    c.MoveCursor(x, kViewerRowTop - 1);
+    c.WriteText(rowOne - 1);
+    c.WriteText(' ');
+  }
+  // The name may be longer than the catalogue's twelve columns: it then starts further left,
+  // over the blanks after the last base fret.
+  constexpr int kNameColumn = 68, kNameFirst = 66, kNameEnd = 80;
+  const int length = static_cast<int>(std::min<size_t>(root.size() + rest.size(), 15));
+  const int column = std::min(kNameColumn, kNameEnd + 1 - length);
+  c.MoveCursor(kNameFirst, kViewerRowTop - 1);
+  c.TextAttribute(0x0A);
+  c.WriteText(std::string(kNameEnd + 1 - kNameFirst, ' '));
+  c.MoveCursor(column, kViewerRowTop - 1);
+  c.WriteText(root.substr(0, length));
+  c.TextAttribute(0x0B);
+  c.WriteText(rest.substr(0, length - std::min<int>(length, root.size())));
+  c.TextAttribute(0x07);
 }
 
 void DrawViewerRowLabels(Program& p) {

@@ -3,6 +3,11 @@
 // board under the text viewer. Everything is drawn from AppState and the catalogue as they are
 // at the call; nothing here changes state but the screen and TextAttribute.
 
+#include <span>
+#include <string_view>
+
+#include "theory/fingering.h"
+
 namespace tks {
 
 struct Program;
@@ -26,6 +31,12 @@ void DrawBoardFrame(Program& p);
 void DrawBoardMarkers(Program& p);
 void DrawBoardLabels(Program& p);
 void RedrawBoard(Program& p);
+
+// The viewer's one-row board drawn for fingerings of a chord outside the catalogue: the same
+// grids and markers, the row's base frets, and the chord's name (root in light green, the rest
+// in light cyan) where the row names its chord. A string not played has its line dimmed.
+void DrawViewerFingerings(Program& p, std::span<const theory::Fingering> fingerings,
+                          std::string_view root, std::string_view rest);
 
 // The viewer's one-row board of TopKind on rows 16 to 22.
 void DrawViewerRow(Program& p);

@@ -338,6 +338,9 @@ int Console::ChangeDirectory(std::string_view path) {
 int Console::OpenTextFile(std::string_view name) {
   return disk_->OpenTextFile(name);
 }
+int Console::OpenHostTextFile(const std::string& hostPath) {
+  return disk_->OpenHostTextFile(hostPath);
+}
 bool Console::TextFileEnded() {
   return disk_->TextFileEnded();
 }

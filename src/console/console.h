@@ -112,7 +112,8 @@ class Console {
   int FindNextEntry(SearchEntry& entry);  // 0 while an entry was found
   int CountRemainingEntries();            // ends the search: how many more it would give
   int ChangeDirectory(std::string_view path);
-  int OpenTextFile(std::string_view name);  // 0 on success
+  int OpenTextFile(std::string_view name);            // 0 on success
+  int OpenHostTextFile(const std::string& hostPath);  // the same, by a path of the host
   bool TextFileEnded();
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);

@@ -460,8 +460,19 @@ int HostDisk::OpenTextFile(std::string_view name) {
   auto host = HostNameOf(HostPath(drive, where), file);
   if (!host) return kFileNotFound;
   where.push_back(std::move(*host));
-  const std::string path = HostPath(drive, where);
+  return OpenHostTextFile(HostPath(drive, where));
+}
 
+std::string HostDisk::ShortNameIn(const std::string& hostDir, std::string_view hostName) const {
+  Listing listing;
+  if (!ReadListing(hostDir, listing)) return {};
+  for (const Entry& e : listing.entries)
+    if (e.hostName == hostName) return e.shortName;
+  return {};
+}
+
+int HostDisk::OpenHostTextFile(const std::string& path) {
+  CloseTextFile();
   // Only regular files are opened, and without blocking, so a FIFO or a device can never hold
   // the program up; the kind is checked again on the open file in case it was swapped.
   struct stat st;

@@ -29,6 +29,10 @@ class HostDisk {
   int CountRemainingEntries();
   int ChangeDirectory(std::string_view path);
   int OpenTextFile(std::string_view name);
+  // A file by its host path, read as OpenTextFile reads one.
+  int OpenHostTextFile(const std::string& path);
+  // The short name a search of `hostDir` gives the entry `hostName`; empty when it has none.
+  std::string ShortNameIn(const std::string& hostDir, std::string_view hostName) const;
   bool TextFileEnded();
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);

@@ -57,6 +57,7 @@ constexpr uint8_t kScanAltOther = 0xFF;
 
 // The characters of Enter and Escape, for the screens that compare a key by its character.
 constexpr uint8_t kCharEnter = 0x0D;
+constexpr uint8_t kCharTab = 0x09;
 constexpr uint8_t kCharEscape = 0x1B;
 
 }  // namespace tks

@@ -8,14 +8,17 @@
 #include "chords/catalogue.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
+#include "console/dos_names.h"
 #include "console/scan_codes.h"
 #include "files/file_selector.h"
+#include "files/song_view.h"
 #include "program/clock.h"
 #include "program/key_table.h"
 #include "program/program.h"
 #include "screens/chord_names.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"
+#include "song/chordpro.h"
 
 namespace tks {
 
@@ -41,9 +44,16 @@ void DrawPage(Program& p, TextViewer& v) {
 }
 
 // The board row follows a change of kind, colour or style; a kind pushed past either end is
-// put back without drawing.
-void BoardStep(Program& p) {
-  if (ClampKind(p.state, kLastViewerKind) == KindBound::Inside) DrawViewerRow(p);
+// put back without drawing. While the row shows a chord's own fingerings, a change of colour or
+// style redraws them, and a change of kind brings the catalogue row back.
+void BoardStep(Program& p, TextViewer& v, bool kindChange) {
+  if (v.engineRow && !kindChange) {
+    ShowCurrentChordOnBoard(p, v);
+    return;
+  }
+  const bool inside = ClampKind(p.state, kLastViewerKind) == KindBound::Inside;
+  if (inside || v.engineRow) DrawViewerRow(p);
+  v.engineRow = false;
 }
 
 void WriteTitleRow(Program& p) {
@@ -60,7 +70,7 @@ void WriteStatusRow(Program& p, TextViewer& v, std::string_view name) {
   const LineStore& s = v.store;
   c.MoveCursor(1, 15);
   c.WriteText(std::string_view(" File: "));
-  c.WriteText(ShownName(name));
+  c.WriteText(v.shownName.empty() ? ShownName(name) : DosUpper(v.shownName));
   c.WriteText(std::string_view(", "));
   if (s.WholeFile == 1) {
     c.WriteText(static_cast<int>(s.LineCount));
@@ -80,9 +90,14 @@ void WriteStatusRow(Program& p, TextViewer& v, std::string_view name) {
     v.ViewerStatusText.push_back(static_cast<char>(c.Cells()[CellOffset(col, 15)]));
 }
 
-void ChooseRoot(Program& p, int root) {
+void ChooseRoot(Program& p, TextViewer& v, int root) {
   SelectRoot(p.state, root);
-  DrawViewerRowLabels(p);
+  if (v.engineRow) {
+    v.engineRow = false;
+    DrawViewerRow(p);
+  } else {
+    DrawViewerRowLabels(p);
+  }
   HighlightRoot(p);
 }
 
@@ -109,25 +124,25 @@ void LastPage(Program& p, TextViewer& v) {
   ScrollTo(p, v, v.store.LineCount - 12);
 }
 
-void NextKind(Program& p, TextViewer&) {
+void NextKind(Program& p, TextViewer& v) {
   ++p.state.TopKind;
-  BoardStep(p);
+  BoardStep(p, v, true);
 }
-void PreviousKind(Program& p, TextViewer&) {
+void PreviousKind(Program& p, TextViewer& v) {
   --p.state.TopKind;
-  BoardStep(p);
+  BoardStep(p, v, true);
 }
-void NextColour(Program& p, TextViewer&) {
+void NextColour(Program& p, TextViewer& v) {
   StepColour(p.state, +1);
-  BoardStep(p);
+  BoardStep(p, v, false);
 }
-void PreviousColour(Program& p, TextViewer&) {
+void PreviousColour(Program& p, TextViewer& v) {
   StepColour(p.state, -1);
-  BoardStep(p);
+  BoardStep(p, v, false);
 }
-void ChangeMarkerStyle(Program& p, TextViewer&) {
+void ChangeMarkerStyle(Program& p, TextViewer& v) {
   NextMarkerStyle(p.state);
-  BoardStep(p);
+  BoardStep(p, v, false);
 }
 
 void Help(Program& p, TextViewer&) {
@@ -164,6 +179,11 @@ constexpr KeyRow<Program&, TextViewer&> kViewerKeys[] = {
     {kScanF6,    PreviousColour},
     {kScanF7,    ChangeMarkerStyle},
     {kScanF8,    ChordNames},
+    {kCharTab,   NextChord},
+    {kScanTab,   PreviousChord},
+    {']',        TransposeUp},
+    {'[',        TransposeDown},
+    {'c',        CapoAdvice},
 };
 // clang-format on
 
@@ -174,20 +194,24 @@ std::string_view StoredLine(Program& p, const LineStore& store, int n) {
   return std::string_view(reinterpret_cast<const char*>(block + 1), block[0]);
 }
 
-void BrowseAndView(Program& p) {
+namespace {
+
+// The main screen saved in slot 1 is put back under the viewer's rows, and the file is shown.
+void ViewOverMainScreen(Program& p, const ViewedFile& file) {
   Console& c = p.con;
-  c.SaveScreen(ScreenSlot::One);
-  if (auto name = SelectFile(p)) {
-    c.RestoreScreen(ScreenSlot::One);
-    c.TextAttribute(0x07);
-    c.MoveCursor(1, 16);
-    c.ClearToLineEnd();
-    c.MoveCursor(1, 17);
-    DrawStringNumbers(p, true);
-    if (p.state.ColourIndex == 1) p.state.ColourIndex = 11;
-    ViewTextFile(p, *name);
-  }
   c.RestoreScreen(ScreenSlot::One);
+  c.TextAttribute(0x07);
+  c.MoveCursor(1, 16);
+  c.ClearToLineEnd();
+  c.MoveCursor(1, 17);
+  DrawStringNumbers(p, true);
+  if (p.state.ColourIndex == 1) p.state.ColourIndex = 11;
+  ViewTextFile(p, file);
+}
+
+// Back to the main screen with the root and kind the viewer left.
+void CloseToMainScreen(Program& p) {
+  p.con.RestoreScreen(ScreenSlot::One);
   HighlightRoot(p);
   MarkActivity(p);
   ClampKind(p.state, kLastTopKind);
@@ -195,25 +219,68 @@ void BrowseAndView(Program& p) {
   RedrawBoard(p);
 }
 
+}  // namespace
+
+void BrowseAndView(Program& p) {
+  p.con.SaveScreen(ScreenSlot::One);
+  if (auto name = SelectFile(p)) ViewOverMainScreen(p, {*name, false, {}});
+  CloseToMainScreen(p);
+}
+
+void ViewFileAtStart(Program& p, const std::string& hostPath, std::string_view shortName) {
+  p.state.ViewerOpen = 1;
+  p.con.SaveScreen(ScreenSlot::One);
+  ViewOverMainScreen(p, {hostPath, true, std::string(shortName)});
+  CloseToMainScreen(p);
+}
+
 void ViewTextFile(Program& p, std::string_view name) {
+  ViewTextFile(p, ViewedFile{std::string(name), false, {}});
+}
+
+void ViewTextFile(Program& p, const ViewedFile& file) {
   TextViewer v;
-  LoadTextFile(p, v.store, name);
+  LoadTextFile(p, v.store, file, &v.rowKinds);
+  FindChordsOfStore(p, v);
+  v.shownName = file.shownName;
   DrawViewerRow(p);
-  RunViewer(p, v, name);
+  RunViewer(p, v, file.name);
   FreeLineStore(p, v.store);
   MarkActivity(p);
 }
 
 void LoadTextFile(Program& p, LineStore& store, std::string_view name) {
+  LoadTextFile(p, store, ViewedFile{std::string(name), false, {}});
+}
+
+void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
+                  std::vector<uint8_t>* rowKinds) {
   Console& c = p.con;
   store.Line.fill(kNoBlock);
   store.LineCount = 0;
+  if (rowKinds) rowKinds->clear();
   // A file that cannot be opened shows as a whole file of no lines.
   store.WholeFile = 1;
-  if (c.OpenTextFile(name) != 0) return;
+  if ((file.hostPath ? c.OpenHostTextFile(file.name) : c.OpenTextFile(file.name)) != 0) return;
+  // The lines as read, each cut to the 255 characters a line may keep: a plain text needs no
+  // more than one past the limit to know it was cut; a ChordPro text is read whole, since the
+  // limits hold for its lines as shown.
+  std::vector<std::string> lines;
+  while (!c.TextFileEnded() && lines.size() <= kMaxLines)
+    lines.push_back(c.ReadTextLine(kReadLimit));
+  const bool chordPro =
+      song::IsChordProFile(file.shownName.empty() ? file.name : file.shownName, lines) ||
+      (file.hostPath && song::IsChordProFile(file.name, {}));
+  song::ShownSong shown;
+  if (chordPro) {
+    while (!c.TextFileEnded()) lines.push_back(c.ReadTextLine(kReadLimit));
+    shown = song::ChordProAsShown(lines);
+    lines = std::move(shown.lines);
+  }
+  c.CloseTextFile();
   int n = 0;
   for (;;) {
-    if (c.TextFileEnded()) {
+    if (static_cast<size_t>(n) == lines.size()) {
       store.WholeFile = 1;
       break;
     }
@@ -227,7 +294,7 @@ void LoadTextFile(Program& p, LineStore& store, std::string_view name) {
       store.WholeFile = 0;
       break;
     }
-    std::string line = c.ReadTextLine(kReadLimit);
+    std::string& line = lines[n - 1];
     if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
     const BlockRef block = c.ReserveBlock(line.size() + 1);
     if (block == kNoBlock) {  // cannot happen after the check above; stop as for low memory
@@ -241,7 +308,7 @@ void LoadTextFile(Program& p, LineStore& store, std::string_view name) {
     store.Line[n] = block;
   }
   store.LineCount = static_cast<int16_t>(n);
-  c.CloseTextFile();
+  if (rowKinds && chordPro) rowKinds->assign(shown.rowKinds.begin(), shown.rowKinds.begin() + n);
 }
 
 void RunViewer(Program& p, TextViewer& v, std::string_view name) {
@@ -253,6 +320,7 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
   c.WriteText(kLegend);
   WriteTitleRow(p);
   WriteStatusRow(p, v, name);
+  if (v.shownName.empty()) v.shownName = ShownName(name);
   v.TopLine = 1;
   DrawPage(p, v);
 
@@ -264,10 +332,16 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
     if (key == 0) key = c.ReadKeyCode();
     // One table for characters and scan codes alike: "H" scrolls like Up, and F3 is "=".
     if (const int root = NoteIndexOfKey(key); root != 0) {
-      ChooseRoot(p, root);
+      LeaveCapoAdvice(p, v);
+      ChooseRoot(p, v, root);
       continue;
     }
-    if (key == kCharEscape) return;
+    if (key == kCharEscape) {
+      // Escape first leaves the capo advice; the next one closes the viewer.
+      if (LeaveCapoAdvice(p, v)) continue;
+      return;
+    }
+    if (key != 'c') LeaveCapoAdvice(p, v);
     if (const auto* k = FindKeyRow(kViewerKeys, key)) k->action(p, v);
   }
 }
@@ -281,8 +355,9 @@ void DrawViewerPage(Program& p, TextViewer& v) {
     const int n = v.TopLine + i;
     c.MoveCursor(1, 2 + i);
     c.ClearToLineEnd();
-    if (n <= count) c.WriteText(StoredLine(p, v.store, n));
+    if (n <= count) c.WriteText(ShownLine(p, v, n));
   }
+  DrawChordHighlight(p, v, true);
   c.TextAttribute(0x70);
   c.MoveCursor(1, 15);
   c.WriteText(v.ViewerStatusText);
@@ -290,6 +365,7 @@ void DrawViewerPage(Program& p, TextViewer& v) {
   c.WriteText(std::string_view(".."));
   c.WriteText(v.TopLine + 13 > count ? count : v.TopLine + 12);
   c.ClearToLineEnd();
+  DrawTransposition(p, v);
 }
 
 void FreeLineStore(Program& p, LineStore& store) {

@@ -3,6 +3,7 @@
 // test can run a whole session, then another, in one process.
 
 #include <memory>
+#include <string>
 
 #include "console/console.h"
 #include "program/app_state.h"
@@ -20,6 +21,9 @@ struct Program {
   // The screen the saver's graphics stage covers, kept apart from the two shared slots so that
   // every screen that opened the saver gets back exactly the screen it had.
   ScreenImage saverScreen{};
+  // A song to open in the viewer at once, by its host path and the short name it shows under;
+  // an empty path for the usual start with the help screen.
+  std::string songPath, songShortName;
 };
 
 }  // namespace tks

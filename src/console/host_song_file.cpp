@@ -1,0 +1,73 @@
+#include "console/host_song_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "console/host_disk.h"
+
+namespace tks {
+
+namespace {
+
+constexpr off_t kLargestFile = 500000;
+
+}  // namespace
+
+HostFileCheck CheckHostTextFile(const std::string& path) {
+  HostFileCheck out;
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
+    out.refusal = errno == EACCES ? "permission denied" : "no such file";
+    return out;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    out.refusal = "is a folder";
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.refusal = "is not a regular file";
+    return out;
+  }
+  if (st.st_size > kLargestFile) {
+    out.refusal = "is larger than 500000 bytes";
+    return out;
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) {
+    out.refusal = "cannot be read";
+    return out;
+  }
+  out.absolute = resolved;
+  const size_t slash = out.absolute.rfind('/');
+  const std::string folder = slash == 0 ? "/" : out.absolute.substr(0, slash);
+  HostDisk disk({"/"}, folder);
+  if (disk.OpenHostTextFile(out.absolute) != 0) {
+    out.refusal = "cannot be read";
+    return out;
+  }
+  // The file selector's test: a CR LF within the first 254 characters (a lone LF reads as one)
+  // and no NUL among them.
+  bool lineEnd = false, nul = false;
+  uint8_t previous = 0;
+  for (int n = 0; n < 254 && !disk.TextFileEnded(); ++n) {
+    const uint8_t ch = disk.ReadTextChar();
+    if (ch == 0x0A && previous == 0x0D) lineEnd = true;
+    if (ch == 0) nul = true;
+    previous = ch;
+  }
+  disk.CloseTextFile();
+  if (!lineEnd || nul) {
+    out.refusal = "is not a text file";
+    return out;
+  }
+  out.shortName = disk.ShortNameIn(folder, out.absolute.substr(slash + 1));
+  // A name the folder listing does not give (a link elsewhere, a hidden entry) shows as given.
+  if (out.shortName.empty()) out.shortName = out.absolute.substr(slash + 1);
+  return out;
+}
+
+}  // namespace tks

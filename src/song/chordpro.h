@@ -1,0 +1,25 @@
+#pragma once
+// ChordPro song files shown as a guitarist reads a song sheet: the [Am] chords lifted into a
+// chord row over their syllables, {title} and {subtitle} at the top, {comment} lines kept,
+// choruses marked with a bar down their left side, every other directive left out.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tks::song {
+
+// By the name's extension (.cho, .crd, .chopro, .chordpro, .pro), or by lines that carry both
+// {directives} and [chords].
+bool IsChordProFile(std::string_view name, std::span<const std::string> lines);
+
+struct ShownSong {
+  std::vector<std::string> lines;
+  std::vector<uint8_t> rowKinds;  // RowKind of each line
+};
+
+ShownSong ChordProAsShown(std::span<const std::string> lines);
+
+}  // namespace tks::song
