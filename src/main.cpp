@@ -94,6 +94,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
       return 0;
     }
   }
+  bool haveSong = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     // --help and --version stand alone: what follows them is the unexpected argument.
@@ -111,20 +112,22 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
       }
       if (!tks::ParseLanguage(value, options.language))
         return Refuse("unknown language '" + std::string(value) + "': ru or en");
-    } else if (arg == "--" && i + 1 < argc && song.empty()) {
+    } else if (arg == "--" && i + 1 < argc && !haveSong) {
       song = argv[++i];
-    } else if (!arg.starts_with("-") && song.empty()) {
+      haveSong = true;
+    } else if (!arg.starts_with("-") && !haveSong) {
       song = std::string(arg);
+      haveSong = true;
     } else {
       return Refuse("unexpected argument '" + std::string(arg) + "'");
     }
   }
-  if (!song.empty()) {
+  if (haveSong) {
     // As a pager does: a file that cannot be shown is named on standard error before the
     // screen is taken.
     const tks::HostFileCheck check = tks::CheckHostTextFile(song);
     if (!check.refusal.empty()) {
-      tks::WriteStandardError("tablaturoskope: " + tks::ShownText(song) + ": " + check.refusal +
+      tks::WriteStandardError("tablaturoskope: '" + tks::ShownText(song) + "': " + check.refusal +
                               "\n");
       return 2;
     }

@@ -91,6 +91,12 @@ void Transpose(Program& p, TextViewer& v, int step) {
   if (v.chords.marks.empty()) return;
   // -11..+11: twelve semitones up is the key the song was written in.
   v.transposition = (v.transposition + step) % 12;
+  if (v.transposition == 0) {
+    // Back in the written key: the mark on row 1 goes.
+    p.con.TextAttribute(0x70);
+    p.con.MoveCursor(76, 1);
+    p.con.WriteText(std::string_view("     "));
+  }
   Retranspose(p, v);
   RedrawPage(p, v);
   if (v.currentChord >= 0) ShowCurrentChordOnBoard(p, v);

@@ -16,6 +16,8 @@ ShownLine TransposeLine(std::string_view line, std::span<const ChordMark> marks,
   size_t from = 0;  // next character of `line` to copy
   auto copyGap = [&](size_t to) {
     std::string_view gap = line.substr(from, to - from);
+    // A shorter name before the gap leaves blanks, so the next chord keeps its column.
+    if (out.text.size() < from && !gap.empty()) out.text.append(from - out.text.size(), ' ');
     // A longer name before the gap takes blanks from its start, but one blank always stays
     // between two chords.
     while (out.text.size() > from && gap.size() > 1 && (gap[0] == ' ' || gap[0] == '\t') &&
