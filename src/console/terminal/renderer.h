@@ -30,6 +30,8 @@ class Renderer {
   void Frame(const CellGrid& next, const CursorState& cursor, std::string& out);
 
   const RenderStyle& Style() const { return style_; }
+  // False until a frame has painted the whole canvas since the last Invalidate.
+  bool Valid() const { return valid_; }
   void SetStyle(RenderStyle style);
 
  private:

@@ -33,7 +33,13 @@ constexpr int kBusyTickMs = 20;
 constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
 constexpr int kFrameMs = 33;        // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
-constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
+// The saver's picture with its colours in the cells: at most this many bytes a second (under
+// 100 KB with room for the frame that ends a second), and a frame at most every 100 ms, so a
+// waiting program stays cheap on any terminal.
+constexpr uint64_t kPictureBytesPerSecond = 90000;
+constexpr uint64_t kCellsFrameMs = 100;
+constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks its terminal
+constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
@@ -118,6 +124,9 @@ class TerminalBackend final : public Backend {
   int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
+  uint64_t nextTerminalCheckMs_ = 0;
+  bool frameChanged_ = true;       // graphics: the pixels changed since they were last composed
+  uint64_t nextCellsFrameMs_ = 0;  // graphics with colours in the cells: the next frame's time
   ToneOutput tones_;
   int toneHz_ = 0;  // what the program sounds; silenced while suspended
   LightsOutput lights_;
@@ -321,11 +330,23 @@ void TerminalBackend::Render() {
     return;
   }
   if (last_.videoMode == 0x13) {
+    const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
       const bool wasDirty = palette_.Dirty();
-      palette_.Update(last_, out_);
+      palette_.Update(last_, out_, frameChanged_ || !renderer_.Valid());
       if (!wasDirty && palette_.Dirty()) ArmEmergencyRestore();
+      // The cells name palette entries: while the pixels stay, the palette is all that moves.
+      if (!frameChanged_ && renderer_.Valid()) {
+        Write(out_);
+        return;
+      }
+    } else if (renderer_.Valid() && !frameChanged_ && now < nextCellsFrameMs_) {
+      // With the colours in the cells every palette step is a whole new picture: frames go out
+      // only as often as the byte budget allows, and the motion keeps its pace between them.
+      Write(out_);
+      return;
     }
+    frameChanged_ = false;
     ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_,
                     caps_.style.charset != Charset::Ascii);
   } else {
@@ -339,7 +360,13 @@ void TerminalBackend::Render() {
   cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
   cursor.column = last_.cursorColumn;
   cursor.row = last_.cursorRow;
+  const size_t before = out_.size();
   renderer_.Frame(grid_, cursor, out_);
+  if (last_.videoMode == 0x13 && !paletteIndexed_) {
+    const uint64_t bytes = out_.size() - before;
+    nextCellsFrameMs_ =
+        SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
+  }
   Write(out_);
 }
 
@@ -362,10 +389,16 @@ void TerminalBackend::Present(const Display& display) {
   last_.cursorColumn = display.cursorColumn;
   last_.cursorRow = display.cursorRow;
   if (display.videoMode == 0x13) {
-    last_.frame = display.frame;
+    // Copied only when the pixels changed: the saver's picture stays and its palette cycles.
+    if (last_.frameVersion != display.frameVersion || last_.frame.empty()) {
+      last_.frame = display.frame;
+      last_.frameVersion = display.frameVersion;
+      frameChanged_ = true;
+    }
     last_.palette = display.palette;
   } else {
     last_.frame.clear();
+    frameChanged_ = true;
   }
   haveLast_ = true;
   blinking_ = HasBlinkingCells(last_);
@@ -457,7 +490,14 @@ void TerminalBackend::HandleSignals() {
         break;
     }
   }
-  CheckTerminal(continued);
+  // Whether the terminal is still ours and raw costs two system calls: asked after every
+  // signal, and otherwise four times a second rather than at every wake-up of a waiting or
+  // animating program.
+  const uint64_t now = SteadyMs();
+  if (!signals_.empty() || now >= nextTerminalCheckMs_) {
+    nextTerminalCheckMs_ = now + kTerminalCheckMs;
+    CheckTerminal(continued);
+  }
 }
 
 bool TerminalBackend::ContinuedAfter(size_t index) {
