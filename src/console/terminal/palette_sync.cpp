@@ -59,7 +59,7 @@ void PaletteSync::Reset(std::string& out) {
   changed_.reset();
 }
 
-bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole) {
+bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole, bool answeredQuery) {
   auto env = [](const char* name) -> std::string_view {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -67,6 +67,7 @@ bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole) {
   if (env("TKS_PALETTE") == "osc4") return true;
   if (env("TKS_PALETTE") == "cells") return false;
   if (insideTmux || linuxConsole) return false;
+  if (answeredQuery) return true;
   const std::string_view term = env("TERM"), program = env("TERM_PROGRAM");
   return !env("XTERM_VERSION").empty() || !env("VTE_VERSION").empty() ||
          !env("KITTY_WINDOW_ID").empty() || !env("ALACRITTY_SOCKET").empty() ||

@@ -29,8 +29,9 @@ class PaletteSync {
   bool haveUsed_ = false;
 };
 
-// Whether the terminal is known to take palette changes: TKS_PALETTE=osc4 or =cells decides;
-// otherwise xterm, VTE, kitty, foot, WezTerm and alacritty outside tmux and screen.
-bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole);
+// Whether the terminal takes palette changes: TKS_PALETTE=osc4 or =cells decides; otherwise,
+// outside tmux and screen and the Linux console, a terminal that answered the palette query
+// of the start-up probe (`answeredQuery`), or xterm, VTE, kitty, foot, WezTerm and alacritty.
+bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole, bool answeredQuery = false);
 
 }  // namespace tks

@@ -132,6 +132,7 @@ class TerminalBackend final : public Backend {
   LightsOutput lights_;
   bool kitty_ = false;
   bool paletteIndexed_ = false;
+  bool paletteAnswered_ = false;  // the terminal answered the palette query of the probe
   PaletteSync palette_;
   std::string armedLeave_;  // what the crash path writes
   bool blinking_ = false;   // the shown screen has blinking cells
@@ -179,12 +180,12 @@ bool TerminalBackend::Open(std::string& error) {
   ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
-  paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
-                    caps_.style.tier != ColourTier::Ansi16 &&
-                    TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
   UpdateSize();
   AskForFullHeight();  // before the probe, whose wait lets the window take the new size
   ProbeKeyboard();
+  paletteIndexed_ =
+      caps_.style.tier != ColourTier::Mono && caps_.style.tier != ColourTier::Ansi16 &&
+      TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole, paletteAnswered_);
   EnterScreen();
   UpdateSize();
   return true;
@@ -201,20 +202,24 @@ void TerminalBackend::AskForFullHeight() {
   Write("\x1b[8;" + std::to_string(kRows) + ";" + std::to_string(columns_) + "t");
 }
 
-// Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
-// device-attributes request after it, so the wait ends early. Keys typed meanwhile are kept.
+// Asks whether the terminal takes the kitty keyboard protocol and what colour its palette entry
+// 0 holds (a terminal that answers that query takes palette changes too); every terminal
+// answers the device-attributes request after both, so the wait ends early. Keys typed
+// meanwhile are kept.
 void TerminalBackend::ProbeKeyboard() {
   if (caps_.linuxConsole) return;
-  Write("\x1b[?u\x1b[c");
+  Write("\x1b[?u\x1b]4;0;?\x1b\\\x1b[c");
   const uint64_t until = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
-  bool kittySeen = false, answered = false;
+  bool kittySeen = false, paletteSeen = false, answered = false;
   while (!answered && SteadyMs() < until && endCode_ == 0) {
     ReadInput(static_cast<int>(until - SteadyMs()));
     const KeyDecoder::Replies r = decoder_.TakeReplies();
     kittySeen = kittySeen || r.kittyFlags;
+    paletteSeen = paletteSeen || r.paletteColour;
     answered = r.deviceAttributes;
   }
   kitty_ = kittySeen;
+  paletteAnswered_ = paletteSeen;
 }
 
 void TerminalBackend::EnterScreen() {
