@@ -75,6 +75,8 @@ class TerminalBackend final : public Backend {
 
  private:
   void ProbeKeyboard();
+  void TakeProbeAnswers();
+  void ChoosePalettePath();
   void EnterScreen();
   std::string LeaveBytes() const;
   void ArmEmergencyRestore();
@@ -133,6 +135,7 @@ class TerminalBackend final : public Backend {
   bool kitty_ = false;
   bool paletteIndexed_ = false;
   bool paletteAnswered_ = false;  // the terminal answered the palette query of the probe
+  uint64_t probeUntilMs_ = 0;     // while the probe's answers may still come; 0 after
   PaletteSync palette_;
   std::string armedLeave_;  // what the crash path writes
   bool blinking_ = false;   // the shown screen has blinking cells
@@ -182,10 +185,8 @@ bool TerminalBackend::Open(std::string& error) {
   lights_.Open(tty_.fd, caps_.linuxConsole);
   UpdateSize();
   AskForFullHeight();  // before the probe, whose wait lets the window take the new size
+  ChoosePalettePath();
   ProbeKeyboard();
-  paletteIndexed_ =
-      caps_.style.tier != ColourTier::Mono && caps_.style.tier != ColourTier::Ansi16 &&
-      TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole, paletteAnswered_);
   EnterScreen();
   UpdateSize();
   return true;
@@ -204,22 +205,35 @@ void TerminalBackend::AskForFullHeight() {
 
 // Asks whether the terminal takes the kitty keyboard protocol and what colour its palette entry
 // 0 holds (a terminal that answers that query takes palette changes too); every terminal
-// answers the device-attributes request after both, so the wait ends early. Keys typed
-// meanwhile are kept.
+// answers the device-attributes request after both. The answers are not waited for: the first
+// frame goes out at once, and the answers are taken as they come (TakeProbeAnswers), within
+// the probe's time. Keys typed meanwhile are kept.
 void TerminalBackend::ProbeKeyboard() {
   if (caps_.linuxConsole) return;
   Write("\x1b[?u\x1b]4;0;?\x1b\\\x1b[c");
-  const uint64_t until = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
-  bool kittySeen = false, paletteSeen = false, answered = false;
-  while (!answered && SteadyMs() < until && endCode_ == 0) {
-    ReadInput(static_cast<int>(until - SteadyMs()));
-    const KeyDecoder::Replies r = decoder_.TakeReplies();
-    kittySeen = kittySeen || r.kittyFlags;
-    paletteSeen = paletteSeen || r.paletteColour;
-    answered = r.deviceAttributes;
+  probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
+}
+
+void TerminalBackend::TakeProbeAnswers() {
+  if (probeUntilMs_ == 0) return;
+  const KeyDecoder::Replies r = decoder_.TakeReplies();
+  if (r.kittyFlags && !kitty_) {
+    // Disambiguated keys from now on: Escape arrives as a sequence of its own.
+    kitty_ = true;
+    if (held_) Write("\x1b[>1u");
+    ArmEmergencyRestore();
   }
-  kitty_ = kittySeen;
-  paletteAnswered_ = paletteSeen;
+  if (r.paletteColour && !paletteAnswered_) {
+    paletteAnswered_ = true;
+    ChoosePalettePath();
+  }
+  if (r.deviceAttributes || SteadyMs() >= probeUntilMs_) probeUntilMs_ = 0;
+}
+
+void TerminalBackend::ChoosePalettePath() {
+  paletteIndexed_ =
+      caps_.style.tier != ColourTier::Mono && caps_.style.tier != ColourTier::Ansi16 &&
+      TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole, paletteAnswered_);
 }
 
 void TerminalBackend::EnterScreen() {
@@ -462,6 +476,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
+  TakeProbeAnswers();
   signals_.clear();
   if (signalEvents & EPOLLIN) TakeSignals(signals_);
   // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
