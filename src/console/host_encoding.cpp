@@ -14,7 +14,7 @@ namespace {
 
 // The encodings converted, under the names uchardet gives them (iconv knows them by the same).
 constexpr std::array<std::string_view, 3> kConverted = {"WINDOWS-1251", "KOI8-R", "ISO-8859-5"};
-constexpr size_t kSampleBytes = 64 * 1024;
+constexpr size_t kSampleBytes = 16 * 1024;
 
 struct DetectorDelete {
   void operator()(uchardet* d) const { uchardet_delete(d); }
@@ -23,7 +23,7 @@ struct DetectorDelete {
 }  // namespace
 
 std::string_view DetectCyrillicEncoding(std::string_view raw) {
-  // The letters tell the encoding, and 64 KiB of them tell it as well as the whole file: from
+  // The letters tell the encoding, and 16 KiB of them tell it as well as the whole file: from
   // the first non-ASCII byte on, so a long Latin head (a chord chart) does not hide them.
   const size_t first = static_cast<size_t>(
       std::find_if(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }) - raw.begin());
