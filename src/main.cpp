@@ -1,6 +1,7 @@
 // The launcher: the command line, the backend, and the exit code.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/start_up.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
+#include "program/player_options.h"
 
 #ifndef TKS_VERSION
 #define TKS_VERSION "3.6.0"
@@ -18,40 +20,73 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
+    "       tablaturoskope [--lang ru|en]\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version and exit\n"
+    "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
+    "  -h, --help      show this text and exit\n"
+    "  --version       show the version and exit\n"
     "\n"
     "See tablaturoskope(1) for the keys of every screen.\n";
 
-// The program itself takes no arguments; these answer before the terminal is touched, so
-// they work from scripts, pipes and package checks. Anything else is refused with exit code 2.
-// Returns the exit code when the command line has been answered.
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;
-  const std::string_view arg = argv[1];
-  const bool help = arg == "--help" || arg == "-h";
-  if (argc == 2 && help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && arg == "--version") {
-    std::puts("tablaturoskope " TKS_VERSION);
-    return 0;
-  }
-  const std::string_view bad = (help || arg == "--version") ? argv[2] : arg;
-  std::fprintf(stderr, "tablaturoskope: unexpected argument '%.*s' (try --help)\n",
-               static_cast<int>(bad.size()), bad.data());
+// The choices of the environment; the command line overrides them. A value the program does not
+// know is left alone there (the variable may be meant for another version).
+tks::PlayerOptions OptionsFromEnvironment() {
+  tks::PlayerOptions options;
+  if (const char* lang = std::getenv("TKS_LANG")) tks::ParseLanguage(lang, options.language);
+  return options;
+}
+
+int Refuse(std::string_view what) {
+  std::fprintf(stderr, "tablaturoskope: %.*s (try --help)\n", static_cast<int>(what.size()),
+               what.data());
   return 2;
+}
+
+// The options answer before the terminal is touched, so they work from scripts, pipes and
+// package checks; anything unknown is refused with exit code 2. Returns the exit code when the
+// command line has been answered, and fills `options` otherwise.
+std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
+  if (argc == 2) {
+    const std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("tablaturoskope " TKS_VERSION);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    // --help and --version stand alone: what follows them is the unexpected argument.
+    if (i == 1 && (arg == "--help" || arg == "-h" || arg == "--version"))
+      return Refuse("unexpected argument '" + std::string(argv[2]) + "'");
+    if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view value;
+      if (arg == "--lang") {
+        if (i + 1 == argc) return Refuse("--lang needs a language: ru or en");
+        value = argv[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (!tks::ParseLanguage(value, options.language))
+        return Refuse("unknown language '" + std::string(value) + "': ru or en");
+    } else {
+      return Refuse("unexpected argument '" + std::string(arg) + "'");
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto code = AnswerCommandLine(argc, argv)) return *code;
+  tks::PlayerOptions options = OptionsFromEnvironment();
+  if (auto code = AnswerCommandLine(argc, argv, options)) return *code;
   std::string error;
   auto terminal = tks::OpenTerminal(error);
   if (!terminal) {
@@ -64,7 +99,7 @@ int main(int argc, char** argv) {
   {
     tks::Console console(*terminal);
     try {
-      tks::RunTablaturoskope(console);
+      tks::RunForPlayer(console, options);
     } catch (const tks::ProgramEnd& end) {
       code = end.code;
       ctrlBreak = end.ctrlBreak;

@@ -15,7 +15,11 @@
 namespace tks {
 
 void RunTablaturoskope(Console& console) {
-  Program p(console);
+  RunForPlayer(console, {});
+}
+
+void RunForPlayer(Console& console, PlayerOptions options) {
+  Program p(console, options);
   StartUp(p);
 }
 

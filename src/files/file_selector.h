@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "program/player_options.h"
 
 namespace tks {
 
@@ -27,5 +30,8 @@ enum class TextTest { Text, NotText, Unreadable };
 // a NUL among those characters makes it no text file.
 TextTest CheckTextFile(Program& p, std::string_view name);
 bool IsTextFile(Program& p, std::string_view name);
+
+// The selector's texts in every language.
+std::span<const Phrase> FileSelectorPhrases();
 
 }  // namespace tks

@@ -72,13 +72,8 @@ class Tmux {
   }
   int ProgramPid() const {
     // The shell's child is the job's bash; its child is the program.
-    auto child = [](int pid) {
-      return std::atoi(ReadWholeFile("/proc/" + std::to_string(pid) + "/task/" +
-                                     std::to_string(pid) + "/children")
-                           .c_str());
-    };
-    const int job = child(ShellPid());
-    return job > 0 ? child(job) : 0;
+    const int job = FirstChild(ShellPid());
+    return job > 0 ? FirstChild(job) : 0;
   }
   bool WaitEnd() const {
     return WaitFor([&] { return fs::exists(dir_ / "rc"); });

@@ -232,6 +232,10 @@ std::string PtyTerminal::ModeNow() const {
   return ModeText(mode);
 }
 
+pid_t PtyTerminal::ForegroundGroup() const {
+  return master_ >= 0 ? tcgetpgrp(master_) : -1;
+}
+
 void PtyTerminal::Send(std::string_view bytes) {
   size_t done = 0;
   while (master_ >= 0 && done < bytes.size()) {

@@ -101,6 +101,8 @@ class PtyTerminal {
   // ---- control ----
   void Resize(int columns, int rows);  // the program gets SIGWINCH
   void Signal(int sig);
+  // The process group the terminal has in the foreground, or -1.
+  pid_t ForegroundGroup() const;
   // The terminal's mode (the pty's termios) before the program started and now.
   std::string ModeBefore() const { return modeBefore_; }
   std::string ModeNow() const;

@@ -8,17 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "console/scan_codes.h"
+
 namespace tks {
 namespace {
 
 using Keys = std::vector<Keystroke>;
 
+// F1 to F10 (their scan codes follow each other).
 constexpr Keystroke F(int n) {
-  return {0, static_cast<uint8_t>(0x3A + n)};
+  return {0, static_cast<uint8_t>(kScanF1 + n - 1)};
 }
-constexpr Keystroke kHome{0, 0x47}, kUp{0, 0x48}, kPgUp{0, 0x49}, kLeft{0, 0x4B}, kRight{0, 0x4D},
-    kEnd{0, 0x4F}, kDown{0, 0x50}, kPgDn{0, 0x51}, kInsert{0, 0x52}, kDelete{0, 0x53};
-constexpr Keystroke kEnter{13, 0x1C}, kEsc{27, 0x01}, kBackspace{8, 0x0E}, kTab{9, 0x0F};
+constexpr Keystroke kHome{0, kScanHome}, kUp{0, kScanUp}, kPgUp{0, kScanPgUp}, kLeft{0, kScanLeft},
+    kRight{0, kScanRight}, kEnd{0, kScanEnd}, kDown{0, kScanDown}, kPgDn{0, kScanPgDn},
+    kInsert{0, kScanInsert}, kDelete{0, kScanDelete};
+constexpr Keystroke kEnter{13, kScanEnter}, kEsc{27, kScanEscape}, kBackspace{8, kScanBackspace},
+    kTab{9, kScanTab};
+constexpr uint8_t Letter(char c) {
+  return kScanLetters[c - 'a'];
+}
 
 struct Case {
   const char* what;
@@ -91,7 +99,7 @@ const std::vector<Case>& Cases() {
       {"kitty Enter", "\x1b[13u", {kEnter}},
       {"kitty Tab", "\x1b[9u", {kTab}},
       {"kitty Backspace", "\x1b[127u", {kBackspace}},
-      {"kitty Ctrl-C", "\x1b[99;5u", {{3, 0x2E}}},
+      {"kitty Ctrl-C", "\x1b[99;5u", {{3, Letter('c')}}},
       {"kitty a with release detail", "\x1b[97:65;1u", {{'a', 0}}},
       {"kitty Cyrillic", "\x1b[1103u", {{0xEF, 0}}},
       {"kitty Alt-x", "\x1b[120;3u", {}},
@@ -101,10 +109,10 @@ const std::vector<Case>& Cases() {
       {"Tab", "\t", {kTab}},
       {"Backspace DEL", "\x7f", {kBackspace}},
       {"Backspace BS", "\x08", {kBackspace}},
-      {"Shift-Tab", "\x1b[Z", {{0, 0x0F}}},
-      {"Ctrl-C", "\x03", {{3, 0x2E}}},
-      {"Ctrl-A", "\x01", {{1, 0x1E}}},
-      {"Ctrl-Z", "\x1a", {{26, 0x2C}}},
+      {"Shift-Tab", "\x1b[Z", {{0, kScanTab}}},
+      {"Ctrl-C", "\x03", {{3, Letter('c')}}},
+      {"Ctrl-A", "\x01", {{1, Letter('a')}}},
+      {"Ctrl-Z", "\x1a", {{26, Letter('z')}}},
       {"printable",
        "a Z~1=-",
        {{'a', 0}, {' ', 0}, {'Z', 0}, {'~', 0}, {'1', 0}, {'=', 0}, {'-', 0}}},

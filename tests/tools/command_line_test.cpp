@@ -112,6 +112,10 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--help", "extra"}, "'extra'"},
       {{"--version", "--help"}, "'--help'"},
       {{"--verbose", "--help"}, "'--verbose'"},
+      {{"--lang"}, "--lang needs"},
+      {{"--lang", "de"}, "'de'"},
+      {{"--lang=fr"}, "'fr'"},
+      {{"--lang", "en", "--left"}, "'--left'"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);
@@ -124,11 +128,17 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
-  // The same session without arguments: the program needs the terminal it cannot have here.
-  const Outcome o = RunProgram({});
-  EXPECT_EQ(o.exitCode, 2);
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err.rfind("tablaturoskope: ", 0), 0u) << o.err;
+  // The same session without arguments, and with the player's options, which are taken: the
+  // program then needs the terminal it cannot have here.
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{}, {"--lang", "en"}, {"--lang=ru"}}) {
+    const Outcome o = RunProgram(args);
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("tablaturoskope: ", 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find("argument"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("language"), std::string::npos) << o.err;
+  }
 }
 
 }  // namespace

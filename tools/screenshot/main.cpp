@@ -3,7 +3,8 @@
 //   screenshot --out DIR [--font FILE] [--songs DIR] [--cell-width 8|9] [SCENE...]
 //   screenshot --list
 //
-// Without SCENEs it draws all of them, one DIR/<scene>.png each.
+// Without SCENEs it draws all of them, each in Russian (DIR/<scene>.png) and in English
+// (DIR/<scene>.en.png).
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,21 +75,23 @@ int main(int argc, char** argv) {
                  b);
 
   for (const tks::Scene* s : scenes) {
-    tks::Display display;
-    try {
-      display = tks::RunScene(*s, songs);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "screenshot: scene %.*s: %s\n", static_cast<int>(s->name.size()),
-                   s->name.data(), e.what());
-      return 1;
+    for (tks::Language language : {tks::Language::Russian, tks::Language::English}) {
+      tks::Display display;
+      try {
+        display = tks::RunScene(*s, songs, tks::PlayerOptions{language, false});
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "screenshot: scene %.*s: %s\n", static_cast<int>(s->name.size()),
+                     s->name.data(), e.what());
+        return 1;
+      }
+      const tks::Picture picture = tks::RenderCells(display, glyphs, cellWidth);
+      const std::string path = outDir + "/" + tks::PictureName(*s, language);
+      if (!tks::WritePng(path, picture, error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("%s\n", path.c_str());
     }
-    const tks::Picture picture = tks::RenderCells(display, glyphs, cellWidth);
-    const std::string path = outDir + "/" + std::string(s->name) + ".png";
-    if (!tks::WritePng(path, picture, error)) {
-      std::fprintf(stderr, "screenshot: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("%s\n", path.c_str());
   }
   return 0;
 }

@@ -17,13 +17,21 @@ namespace tks {
 // Installs the handlers; gives the read end of the self-pipe, or -1.
 int InstallSignalHandlers();
 void UninstallSignalHandlers();
-// Appends the signals that arrived since the last call.
+// From here on a mode change or a read of the terminal from the background fails with EINTR (and
+// SIGTTOU or SIGTTIN comes through the pipe) instead of stopping the process. Installed once the
+// terminal is ours: a program started in the background still waits to be brought to the front.
+void CatchTerminalStops();
+// Appends the signals that arrived since the last call, in the order they came.
 void TakeSignals(std::vector<int>& signals);
 
 // What the crash path writes back, and the mode it restores; updated whenever the terminal's
 // modes change. `leaveBytes` longer than the fixed buffer are cut.
 void SetEmergencyRestore(int fd, const termios& saved, std::string_view leaveBytes);
 void ClearEmergencyRestore();
+
+// True when our parent belongs to our process group and is stopped, or about to stop: the job is
+// still stopped, whoever continued us alone (a `bash -c` wrapper is such a parent).
+bool JobMateStopped();
 
 // Stops the process as SIGTSTP would, returning once it is continued. The caller gives the
 // terminal back before and takes it again after.

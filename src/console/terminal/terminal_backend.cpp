@@ -70,9 +70,18 @@ class TerminalBackend final : public Backend {
   void ArmEmergencyRestore();
   // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
   void ReadInput(int timeoutMs);
-  void HandleSignal(int sig);
-  void Suspend();
-  void Resume();
+  void HandleSignals();
+  // True when a SIGCONT came after the signal at `index`, counting those that came since.
+  bool ContinuedAfter(size_t index);
+  // Gives the terminal back and stops, for the SIGTSTP at `index` of the batch.
+  void Suspend(size_t index);
+  // The terminal belongs to whichever process group it has in the foreground: ours is taken when
+  // we are that group, given back when another job is. A forced check redraws everything.
+  void CheckTerminal(bool force);
+  int Foreground() const;  // 1 yes, 0 no, -1 cannot tell
+  void GiveBack();
+  void TakeBack();
+  void WatchTty(bool watch);
   void UpdateSize();
   void Render();
   void RenderSideBytes();
@@ -82,6 +91,8 @@ class TerminalBackend final : public Backend {
 
   Tty tty_;
   bool open_ = false;
+  bool held_ = false;  // the terminal is in our modes and shows our screen
+  pid_t group_ = 0;    // our process group
   Capabilities caps_;
   Renderer renderer_;
   KeyDecoder decoder_;
@@ -91,7 +102,7 @@ class TerminalBackend final : public Backend {
   bool break_ = false;
   int endCode_ = 0;  // 128 + the signal that ends the program (129 after a hang-up)
   bool suspendWanted_ = false;
-  bool skipNextContinue_ = false;
+  std::vector<int> signals_;  // the batch being handled, in the order the signals came
 
   Display last_;
   bool haveLast_ = false;
@@ -140,6 +151,9 @@ bool TerminalBackend::Open(std::string& error) {
     return false;
   }
   open_ = true;
+  held_ = true;
+  group_ = getpgrp();
+  CatchTerminalStops();
   ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
@@ -202,12 +216,16 @@ void TerminalBackend::Close(const Display* exitScreen) {
   ClearEmergencyRestore();
   tones_.Close();
   lights_.Close();
-  std::string s = LeaveBytes();
-  if (exitScreen && exitScreen->videoMode != 0x13) {
-    AppendExitScreen(*exitScreen, caps_.style, s);
+  // Given back already when the program ends while suspended or in the background.
+  if (held_) {
+    std::string s = LeaveBytes();
+    if (exitScreen && exitScreen->videoMode != 0x13) {
+      AppendExitScreen(*exitScreen, caps_.style, s);
+    }
+    Write(s);
+    if (Foreground() != 0) RestoreMode(tty_);
+    held_ = false;
   }
-  Write(s);
-  RestoreMode(tty_);
   UninstallSignalHandlers();
   if (epoll_ >= 0) close(epoll_);
   epoll_ = -1;
@@ -223,7 +241,7 @@ ClockReading TerminalBackend::TimeOfDay() {
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
-  if (tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
+  if (held_ && tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
 }
 
 void TerminalBackend::UpdateSize() {
@@ -238,7 +256,7 @@ void TerminalBackend::UpdateSize() {
 }
 
 void TerminalBackend::Render() {
-  if (!open_) return;
+  if (!open_ || !held_) return;
   // A bell due for a tone and the title of the lights ride on the frame's write.
   out_.clear();
   tones_.AppendTerminalBytes(out_);
@@ -320,6 +338,7 @@ void TerminalBackend::Present(const Display& display) {
 }
 
 void TerminalBackend::RenderSideBytes() {
+  if (!held_) return;
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
@@ -339,11 +358,6 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
-  if (signalEvents & EPOLLIN) {
-    std::vector<int> signals;
-    TakeSignals(signals);
-    for (int sig : signals) HandleSignal(sig);
-  }
   if (ttyEvents & EPOLLIN) {
     char buffer[4096];
     const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
@@ -370,56 +384,126 @@ void TerminalBackend::ReadInput(int timeoutMs) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
-  if (suspendWanted_) {
-    suspendWanted_ = false;
-    Suspend();
+  signals_.clear();
+  if (signalEvents & EPOLLIN) TakeSignals(signals_);
+  // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
+  if (suspendWanted_) signals_.push_back(SIGTSTP);
+  suspendWanted_ = false;
+  HandleSignals();
+}
+
+void TerminalBackend::HandleSignals() {
+  bool continued = false;
+  for (size_t i = 0; i < signals_.size(); ++i) {
+    const int sig = signals_[i];
+    switch (sig) {
+      case SIGINT:
+        break_ = true;
+        break;
+      case SIGWINCH:
+        UpdateSize();
+        Render();
+        break;
+      case SIGTSTP:
+        // A stop that a later continue has undone already is not carried out.
+        if (!ContinuedAfter(i)) Suspend(i);
+        break;
+      case SIGCONT:
+        // Stopped and continued from outside: our modes and our screen may be gone.
+        continued = true;
+        break;
+      case SIGTTOU:
+      case SIGTTIN:
+        break;  // the terminal was touched from the background; the check below settles it
+      default:
+        // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
+        // with the code a shell shows for it, the terminal given back on the way out.
+        if (endCode_ == 0) endCode_ = 128 + sig;
+        break;
+    }
+  }
+  CheckTerminal(continued);
+}
+
+bool TerminalBackend::ContinuedAfter(size_t index) {
+  TakeSignals(signals_);
+  return std::find(signals_.begin() + static_cast<long>(index) + 1, signals_.end(), SIGCONT) !=
+         signals_.end();
+}
+
+void TerminalBackend::Suspend(size_t index) {
+  GiveBack();
+  // A continue that came while the terminal was given back ends the stop before it begins.
+  if (ContinuedAfter(index)) return;
+  SuspendSelf();
+  // Continued: the SIGCONT that woke us is in the batch now; the terminal is taken back after
+  // the batch, and only if we are in the foreground.
+  TakeSignals(signals_);
+}
+
+int TerminalBackend::Foreground() const {
+  const pid_t fg = tcgetpgrp(tty_.fd);
+  if (fg < 0) return -1;
+  return fg == group_ ? 1 : 0;
+}
+
+void TerminalBackend::CheckTerminal(bool force) {
+  if (!open_) return;
+  const int fg = Foreground();
+  if (fg < 0) return;
+  if (held_ && fg == 0) {
+    // Another job has the terminal (we took it back in the moment before the shell took it):
+    // our screen goes, its mode is the shell's business.
+    GiveBack();
+    return;
+  }
+  if (fg == 0) return;
+  if (!held_) {
+    // Continued alone while the job is still stopped: the shell is about to take the terminal,
+    // or will continue the whole job (and us once more) when it gives it back.
+    if (!JobMateStopped()) TakeBack();
+    return;
+  }
+  termios now{};
+  const bool cooked = tcgetattr(tty_.fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0;
+  if (force || cooked) {
+    EnterRawMode(tty_);
+    EnterScreen();
+    UpdateSize();
+    Render();
   }
 }
 
-void TerminalBackend::HandleSignal(int sig) {
-  switch (sig) {
-    case SIGINT:
-      break_ = true;
-      break;
-    case SIGWINCH:
-      UpdateSize();
-      Render();
-      break;
-    case SIGTSTP:
-      suspendWanted_ = true;
-      break;
-    case SIGCONT:
-      if (skipNextContinue_) {
-        skipNextContinue_ = false;
-      } else {
-        Resume();  // stopped and continued from outside: our modes may be gone
-      }
-      break;
-    default:
-      // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
-      // with the code a shell shows for it, the terminal given back on the way out.
-      if (endCode_ == 0) endCode_ = 128 + sig;
-      break;
-  }
-}
-
-void TerminalBackend::Suspend() {
-  tones_.Set(0);
+void TerminalBackend::GiveBack() {
+  if (!held_) return;
   ClearEmergencyRestore();
   tones_.Set(0);  // a tone does not go on while we are stopped
-  Write(LeaveBytes());
-  RestoreMode(tty_);
-  skipNextContinue_ = true;
-  SuspendSelf();
-  Resume();
+  termios mode{};
+  const bool front = Foreground() != 0;
+  // From the background the mode is the front job's business, and a write is allowed only
+  // without TOSTOP.
+  if (front || (tcgetattr(tty_.fd, &mode) == 0 && !(mode.c_lflag & TOSTOP))) Write(LeaveBytes());
+  if (front) RestoreMode(tty_);
+  held_ = false;
+  WatchTty(false);
 }
 
-void TerminalBackend::Resume() {
+void TerminalBackend::TakeBack() {
+  if (!EnterRawMode(tty_)) return;
+  held_ = true;
+  WatchTty(true);
   tones_.Set(toneHz_);
-  EnterRawMode(tty_);
   EnterScreen();
   UpdateSize();
   Render();
+}
+
+// Without the terminal we read nothing from it: a read from the background would stop us.
+void TerminalBackend::WatchTty(bool watch) {
+  epoll_event ev{};
+  ev.events = watch ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  ev.data.fd = tty_.fd;
+  epoll_ctl(epoll_, EPOLL_CTL_MOD, tty_.fd, &ev);
 }
 
 void TerminalBackend::CheckEnd() {
@@ -483,7 +567,7 @@ void TerminalBackend::WaitFrame() {
 
 void TerminalBackend::Tone(int hz) {
   toneHz_ = hz;
-  tones_.Set(hz);
+  if (held_) tones_.Set(hz);
 }
 
 void TerminalBackend::ShowLights(const LockStates& locks) {
