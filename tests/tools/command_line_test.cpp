@@ -117,6 +117,9 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--lang", "de"}, "'de'"},
       {{"--lang=fr"}, "'fr'"},
       {{"--lang", "en", "--left"}, "'--left'"},
+      // Control characters are quoted as '?': an argument cannot steer the terminal.
+      {{"\x1b[2J"}, "'?[2J'"},
+      {{"--lang", "\x1b]0;t\x07"}, "'?]0;t?'"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);
