@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tks {
@@ -46,6 +47,7 @@ struct Display {
   bool cursorVisible = true;
   int cursorColumn = 1, cursorRow = 1;  // 1-based
   std::vector<uint8_t> frame;           // 320x200 colour indexes while in graphics mode
+  uint64_t frameVersion = 0;            // changes whenever a pixel of `frame` may have
   std::array<uint8_t, 768> palette{};   // 256 entries of red, green, blue, each 0..63
 };
 
@@ -81,6 +83,10 @@ class Backend {
 
   // 0 stops the tone.
   virtual void Tone(int hz) = 0;
+  // Strums a chord: the strings' frequencies in the order they are struck, each ringing out on
+  // its own; a new chord replaces the one still ringing, and an empty one stops it. Never waits.
+  // A backend without a sound device plays nothing (no bell: a chord is not a warning).
+  virtual void Strum(std::span<const double> hz) { (void)hz; }
   virtual void ShowLights(const LockStates& locks) = 0;
   // The bell character 0x07 written to the screen.
   virtual void Bell() {}

@@ -242,7 +242,9 @@ TEST_F(SongViewer, CapoAdviceForASongInEFlat) {
       if (shapes[i].size() > 1 && shapes[i][1] == '#') pc += 1;
       EXPECT_EQ((pc + fret) % 12, roots[i]) << shapes[i] << " with capo " << fret;
     }
-    if (step == 0) EXPECT_GT(fret, 0) << row;
+    if (step == 0) {
+      EXPECT_GT(fret, 0) << row;
+    }
   }
   EXPECT_EQ(frets.size(), 3u) << "c steps through the next best frets";
   s().press("Esc");
