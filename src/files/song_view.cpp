@@ -103,7 +103,10 @@ void Transpose(Program& p, TextViewer& v, int step) {
 }
 
 void ShowCapoAdvice(Program& p, TextViewer& v) {
-  const auto ranked = song::RankCapoFrets(v.chords);
+  // The advice is for the song as shown, in the key it is transposed to.
+  song::SongChords shown = v.chords;
+  for (song::ChordMark& m : shown.marks) m.chord = theory::Transpose(m.chord, v.transposition);
+  const auto ranked = song::RankCapoFrets(shown);
   const song::CapoAdvice& a = ranked[static_cast<size_t>(v.capoChoice) % ranked.size()];
   std::string text = a.fret == 0 ? " No capo:" : " Capo " + std::to_string(a.fret) + ":";
   for (const std::string& shape : a.shapes) text += " " + shape;
