@@ -26,9 +26,9 @@ namespace tks {
 
 namespace {
 
-constexpr int kBusyTickMs = 20;
-constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
-constexpr int kFrameMs = 33;        // about 30 frames a second
+constexpr int kGraphicsWaitMs = 20;  // a key wait in graphics mode, between frames
+constexpr int kBlinkPhaseMs = 250;   // a 2 Hz blink
+constexpr int kFrameMs = 33;         // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
 constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
@@ -54,7 +54,8 @@ class TerminalBackend final : public Backend {
 
   ClockReading TimeOfDay() override;
   uint64_t MonotonicMs() override { return SteadyMs(); }
-  void PollKeys(std::vector<Keystroke>& keys, PollMode mode) override;
+  void PollKeys(std::vector<Keystroke>& keys, bool again) override;
+  void AwaitInput() override;
   bool BreakRequested() override { return break_; }
   void Present(const Display& display) override;
   void Sleep(int ms) override;
@@ -85,7 +86,7 @@ class TerminalBackend final : public Backend {
   void UpdateSize();
   void Render();
   void RenderSideBytes();
-  int BusyWaitMs();
+  int InputWaitMs();
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -309,8 +310,8 @@ void TerminalBackend::Render() {
 }
 
 void TerminalBackend::Present(const Display& display) {
-  // A waiting program presents fifty times a second; an unchanged text screen between two blink
-  // phases costs only this comparison.
+  // A waiting program presents at every poll; an unchanged text screen between two blink phases
+  // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
   if (haveLast_ && open_ && !tooSmall_ && display.videoMode != 0x13 &&
       last_.videoMode == display.videoMode && last_.blinkEnabled == display.blinkEnabled &&
@@ -351,8 +352,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
   const int expiry = decoder_.MsUntilExpiry(SteadyMs());
   if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
-  // epoll keeps the two descriptors registered, so an empty tick costs the kernel little: a
-  // waiting program wakes fifty times a second.
+  // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
   epoll_event events[2];
   const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
   uint32_t ttyEvents = 0, signalEvents = 0;
@@ -514,10 +514,10 @@ void TerminalBackend::CheckEnd() {
 // with the clock's whole seconds only (the corner clock, the idle count of the screen saver),
 // so the sleep lasts until just after the next one, or less for a blink phase or the end of
 // the lights stage; input, a signal or the Escape delay wakes it sooner. A waiting program so
-// wakes about once a second rather than at every tick: on a virtual machine each wake-up costs
-// some 25 us of CPU, and fifty of them a second would be 0.1 % of a core by themselves.
-int TerminalBackend::BusyWaitMs() {
-  if (!haveLast_ || last_.videoMode == 0x13) return kBusyTickMs;
+// wakes about once a second: on a virtual machine each wake-up costs some 25 us of CPU, and
+// fifty of them a second would be 0.1 % of a core by themselves.
+int TerminalBackend::InputWaitMs() {
+  if (!haveLast_ || last_.videoMode == 0x13) return kGraphicsWaitMs;
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   int wait = 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
@@ -527,11 +527,15 @@ int TerminalBackend::BusyWaitMs() {
   return std::max(wait, 1);
 }
 
-void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already.
-  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
+void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
+  ReadInput(0);
   keys.insert(keys.end(), keys_.begin(), keys_.end());
   keys_.clear();
+  CheckEnd();
+}
+
+void TerminalBackend::AwaitInput() {
+  if (keys_.empty() && !break_) ReadInput(InputWaitMs());
   CheckEnd();
 }
 
