@@ -61,10 +61,11 @@ class Backend {
   // polled in vain before and has read no key since: it is waiting for one. A backend driven by
   // a script may then hand over to its driver once the script has run out; a real one ignores it.
   virtual void PollKeys(std::vector<Keystroke>& keys, bool again) = 0;
-  // Lets the process sleep until input arrives or until the screen can next need to change. A
-  // waiting program only redraws its clock, so a backend may sleep to the clock's next second
-  // (or the next blink phase, or the next frame in graphics mode) and still show every change.
-  virtual void AwaitInput() = 0;
+  // Appends the keys that have arrived to `keys`; when none has, first lets the process sleep
+  // until input arrives or until the screen can next need to change. A waiting program only
+  // redraws its clock, so a backend may sleep to the clock's next second (or the next blink
+  // phase, or the next frame in graphics mode) and still show every change.
+  virtual void AwaitInput(std::vector<Keystroke>& keys) = 0;
   // True once Ctrl-Break (Ctrl-C) has been pressed; stays true.
   virtual bool BreakRequested() = 0;
 

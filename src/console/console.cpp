@@ -221,6 +221,10 @@ void Console::HideCursor() {
 void Console::PullKeys(bool again) {
   incoming_.clear();
   backend_.PollKeys(incoming_, again);
+  TakeIncoming();
+}
+
+void Console::TakeIncoming() {
   if (queueHead_ == queue_.size()) {
     queue_.clear();
     queueHead_ = 0;
@@ -245,14 +249,18 @@ bool Console::KeyWaiting() {
 bool Console::SleepUntilInput() {
   CheckBreak();
   if (pendingScan_ >= 0 || queueHead_ < queue_.size()) return true;
-  backend_.AwaitInput();
-  PullKeys(false);
+  Present();
+  incoming_.clear();
+  backend_.AwaitInput(incoming_);
+  TakeIncoming();
   CheckBreak();
-  return queueHead_ < queue_.size();
+  const bool found = queueHead_ < queue_.size();
+  polledInVain_ = !found;
+  return found;
 }
 
 void Console::AwaitKey() {
-  while (!KeyWaiting() && !SleepUntilInput()) {
+  while (!SleepUntilInput()) {
   }
 }
 

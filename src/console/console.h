@@ -92,9 +92,10 @@ class Console {
   // ---- Keyboard ----
   // Whether a key is waiting. An empty poll shows the screen and never sleeps.
   bool KeyWaiting();
-  // Sleeps until input arrives, the clock's next second or the backend's next timed event (a
-  // blink phase, the end of a lights stage), whichever comes first, and says whether a key is
-  // waiting then. A loop that polls, then sleeps, waits for a key without costing CPU.
+  // Whether a key is waiting, as KeyWaiting, but when none is the screen is shown and the process
+  // sleeps until input arrives, the clock's next second or the backend's next timed event (a
+  // blink phase, the end of a lights stage), whichever comes first. A loop of these waits for a
+  // key without costing CPU.
   bool SleepUntilInput();
   // Sleeps until a key is waiting, with nothing else to do meanwhile.
   void AwaitKey();
@@ -141,6 +142,7 @@ class Console {
   void Scroll();
   void Present();
   void PullKeys(bool again);
+  void TakeIncoming();
   void ResetPalette();
 
   Backend& backend_;

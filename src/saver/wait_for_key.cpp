@@ -10,8 +10,7 @@ void WaitForKey(Program& p) {
   for (;;) {
     ShowClock(p);
     CheckIdle(p);
-    // A key that ends the sleep is taken at once, before the clock is drawn again.
-    if (p.con.KeyWaiting() || p.con.SleepUntilInput()) return;
+    if (p.con.SleepUntilInput()) return;
   }
 }
 

@@ -39,13 +39,17 @@ void HeadlessBackend::PollKeys(std::vector<Keystroke>& keys, bool again) {
   DeliverDue(keys);
 }
 
-void HeadlessBackend::AwaitInput() {
+void HeadlessBackend::AwaitInput(std::vector<Keystroke>& keys) {
+  const size_t before = keys.size();
+  DeliverDue(keys);
+  if (keys.size() > before) return;
   if (script_.empty()) {
     HandOver();
-    return;
+  } else {
+    // The virtual clock moves one tick, or to the next step of the script if that comes sooner.
+    now_ += std::min(kTickMs, script_.front().at - now_);
   }
-  // The virtual clock moves one tick, or to the next step of the script if that comes sooner.
-  if (script_.front().at > now_) now_ += std::min(kTickMs, script_.front().at - now_);
+  DeliverDue(keys);
 }
 
 bool HeadlessBackend::BreakRequested() {

@@ -37,7 +37,7 @@ class HeadlessBackend : public Backend {
   ClockReading TimeOfDay() override;
   uint64_t MonotonicMs() override;
   void PollKeys(std::vector<Keystroke>& keys, bool again) override;
-  void AwaitInput() override;
+  void AwaitInput(std::vector<Keystroke>& keys) override;
   bool BreakRequested() override;
   void Present(const Display& display) override;
   void Sleep(int ms) override;

@@ -55,7 +55,7 @@ class TerminalBackend final : public Backend {
   ClockReading TimeOfDay() override;
   uint64_t MonotonicMs() override { return SteadyMs(); }
   void PollKeys(std::vector<Keystroke>& keys, bool again) override;
-  void AwaitInput() override;
+  void AwaitInput(std::vector<Keystroke>& keys) override;
   bool BreakRequested() override { return break_; }
   void Present(const Display& display) override;
   void Sleep(int ms) override;
@@ -87,6 +87,8 @@ class TerminalBackend final : public Backend {
   void Render();
   void RenderSideBytes();
   int InputWaitMs();
+  // Hands the decoded keys to the console; ends the program after SIGTERM or a hang-up.
+  void TakeKeys(std::vector<Keystroke>& keys);
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -529,13 +531,18 @@ int TerminalBackend::InputWaitMs() {
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   ReadInput(0);
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
-  keys_.clear();
-  CheckEnd();
+  TakeKeys(keys);
 }
 
-void TerminalBackend::AwaitInput() {
-  if (keys_.empty() && !break_) ReadInput(InputWaitMs());
+void TerminalBackend::AwaitInput(std::vector<Keystroke>& keys) {
+  // Input that is there already ends the wait at once.
+  ReadInput(keys_.empty() && !break_ ? InputWaitMs() : 0);
+  TakeKeys(keys);
+}
+
+void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys) {
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  keys_.clear();
   CheckEnd();
 }
 
