@@ -245,10 +245,6 @@ TextTest CheckTextFile(Program& p, std::string_view name) {
   return found && !binary ? TextTest::Text : TextTest::NotText;
 }
 
-bool IsTextFile(Program& p, std::string_view name) {
-  return CheckTextFile(p, name) == TextTest::Text;
-}
-
 std::optional<std::string> SelectFile(Program& p) {
   Selector s;
   DrawFrame(p);

@@ -76,8 +76,6 @@ class PtyTerminal {
   void Pump(int ms);
   // Until the program has ended; false on timeout.
   bool WaitExit(int timeoutMs = 10000);
-  // Until the program is stopped (SIGSTOP and the like); false on timeout.
-  bool WaitStopped(int timeoutMs = 10000);
 
   // ---- the screen as the emulator shows it (1-based) ----
   PtyCell Cell(int column, int row) const;
@@ -115,7 +113,7 @@ class PtyTerminal {
 
  private:
   bool ReadOnce(int timeoutMs);
-  void Reap(bool block, bool untraced = false);
+  void Reap(bool block);
   void ResetPalette();
   static std::string ModeText(const termios& t);
   friend struct PtyCallbacks;
@@ -123,7 +121,7 @@ class PtyTerminal {
   bool kittyKeyboard_ = false;
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
-  bool exited_ = false, stopped_ = false;
+  bool exited_ = false;
   int status_ = 0;
   int columns_, rows_;
   VTerm* vt_ = nullptr;

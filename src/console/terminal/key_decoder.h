@@ -38,7 +38,6 @@ class KeyDecoder {
   void Expire(uint64_t nowMs, std::vector<Keystroke>& out);
   // Milliseconds until Expire has something to resolve; -1 when nothing waits.
   int MsUntilExpiry(uint64_t nowMs) const;
-  bool Waiting() const { return !pending_.empty(); }
 
   // Answers of the terminal to our probes, seen since the last call.
   struct Replies {
