@@ -3,14 +3,16 @@
 #   ./build.sh run             build the program (release) and start it
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh test-clang      the same built with clang
 #   ./build.sh bench           build (release) and run the benchmarks
-# Missing Debian packages are installed with apt-get (as root, or through sudo).
+# Missing Debian packages are installed with apt-get (as root, or through sudo). With
+# TKS_WERROR=1 every compiler warning is an error (CI).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev libasound2-dev tmux hyperfine console-setup-linux
-  libpng-dev groff-base man-db less procps)
+  libpng-dev groff-base man-db less procps clang)
 
 install_missing() {
   local missing=()
@@ -51,13 +53,18 @@ case "${1:-}" in
     build sanitize
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
     ;;
+  test-clang)
+    install_missing
+    build clang
+    ctest --preset clang
+    ;;
   bench)
     install_missing
     build release
     exec bench/run.sh
     ;;
   *)
-    sed -n '2,7p' "$0" >&2
+    sed -n '2,9p' "$0" >&2
     exit 2
     ;;
 esac
