@@ -5,6 +5,7 @@
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh test-clang      the same built with clang
 #   ./build.sh bench           build (release) and run the benchmarks
+#   ./build.sh fuzz            build the libFuzzer targets (clang) and fuzz each for 10 seconds
 # Missing Debian packages are installed with apt-get (as root, or through sudo). With
 # TKS_WERROR=1 every compiler warning is an error (CI).
 set -euo pipefail
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev libasound2-dev tmux hyperfine console-setup-linux
-  libpng-dev groff-base man-db less procps clang)
+  libpng-dev groff-base man-db less procps clang libclang-rt-14-dev locales)
 
 install_missing() {
   local missing=()
@@ -63,8 +64,21 @@ case "${1:-}" in
     build release
     exec bench/run.sh
     ;;
+  fuzz)
+    # Each target starts from its checked-in corpus; what it finds goes to a scratch folder.
+    install_missing
+    build fuzz
+    for target in key_decoder host_text; do
+      scratch=$(mktemp -d)
+      dict=()
+      [ -f "fuzz/$target.dict" ] && dict=("-dict=fuzz/$target.dict")
+      "build/fuzz/fuzz/fuzz_$target" -max_total_time="${TKS_FUZZ_SECONDS:-10}" "${dict[@]}" \
+        "$scratch" "fuzz/corpus/$target"
+      rm -rf "$scratch"
+    done
+    ;;
   *)
-    sed -n '2,9p' "$0" >&2
+    sed -n '2,10p' "$0" >&2
     exit 2
     ;;
 esac

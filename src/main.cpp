@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/chord_command.h"
 #include "app/start_up.h"
 #include "console/console.h"
+#include "console/standard_output.h"
 #include "console/terminal/terminal_backend.h"
 #include "program/player_options.h"
 
@@ -20,14 +23,28 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
-    "       tablaturoskope [--lang ru|en]\n"
+    "       tablaturoskope [--lang ru|en] [--left-handed]\n"
+    "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
+    "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
+    "  --left-handed   diagrams mirrored, the nut on the right (or TKS_LEFT_HANDED=1)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
+    "  --chord SYMBOL...\n"
+    "                  print five fingerings of each chord as diagrams, string 1 at the top,\n"
+    "                  x for a string not played and o for an open one (Am7, F#m7b5,\n"
+    "                  C7(b9), D/F#, Hb; where one symbol names B natural H, a bare B is\n"
+    "                  B flat)\n"
+    "  --tab           with --chord: one line per fingering, low E first: x-0-2-2-1-0  Am\n"
+    "  --all           with --chord: every fingering found, not only five\n"
+    "  --name FRETS... name the chord of each fingering, given low E first as x02210 or\n"
+    "                  x-0-2-2-1-0; a second reading follows after \" or \"\n"
+    "An unknown chord symbol or fingering is reported on standard error, the others are\n"
+    "still answered, and the exit code is 1.\n"
     "\n"
     "See tablaturoskope(1) for the keys of every screen.\n";
 
@@ -36,6 +53,8 @@ constexpr const char* kUsage =
 tks::PlayerOptions OptionsFromEnvironment() {
   tks::PlayerOptions options;
   if (const char* lang = std::getenv("TKS_LANG")) tks::ParseLanguage(lang, options.language);
+  if (const char* left = std::getenv("TKS_LEFT_HANDED"))
+    options.leftHanded = std::strcmp(left, "1") == 0;
   return options;
 }
 
@@ -49,6 +68,17 @@ int Refuse(std::string_view what) {
 // package checks; anything unknown is refused with exit code 2. Returns the exit code when the
 // command line has been answered, and fills `options` otherwise.
 std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
+  // The chord answers print to standard output and leave the screen alone.
+  if (argc > 1) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (tks::IsChordCommand(args)) {
+      const tks::CommandAnswer answer =
+          tks::AnswerChordCommand(args, tks::StandardOutputTakesColour());
+      tks::WriteStandardOutput(answer.out);
+      tks::WriteStandardError(answer.err);
+      return answer.exitCode;
+    }
+  }
   if (argc == 2) {
     const std::string_view arg = argv[1];
     if (arg == "--help" || arg == "-h") {
@@ -65,7 +95,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
     // --help and --version stand alone: what follows them is the unexpected argument.
     if (i == 1 && (arg == "--help" || arg == "-h" || arg == "--version"))
       return Refuse("unexpected argument '" + std::string(argv[2]) + "'");
-    if (arg == "--lang" || arg.starts_with("--lang=")) {
+    if (arg == "--left-handed") {
+      options.leftHanded = true;
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
       std::string_view value;
       if (arg == "--lang") {
         if (i + 1 == argc) return Refuse("--lang needs a language: ru or en");

@@ -149,5 +149,43 @@ TEST(TerminalLifecycle, TerminalWithoutCursorAddressingIsRefused) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+// With too few file descriptors the program cannot wait for input. Each limit from the fewest to
+// plenty either refuses at start (exit code 2, a message, the terminal as it was) or gives a
+// program that reads its keys; one of them is the limit at which the input wait cannot be made.
+TEST(TerminalLifecycle, TooFewFileDescriptorsRefuseOrRunNeverSpin) {
+  const char* binary = std::getenv("TKS_BINARY");
+  ASSERT_NE(binary, nullptr);
+  std::set<std::string> refusals;
+  bool ran = false;
+  for (int limit = 3; limit <= 16; ++limit) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+    PtyOptions options;
+    options.binary = "/bin/sh";
+    options.args = {"-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\"", binary};
+    PtyTerminal t(options);
+    const bool ended = t.WaitFor([&] { return t.Exited() || t.AltScreen(); }) && t.Exited();
+    if (!ended) {
+      ASSERT_TRUE(ScreenDrawn(t));
+      t.Send(PtyTerminal::Key("Ctrl-C"));
+      ASSERT_TRUE(t.WaitExit(3000)) << "the keys are not read";
+      EXPECT_EQ(t.ExitCode(), 255);
+      ran = true;
+    } else if (t.ExitCode() == 127) {
+      continue;  // too few for the loader: the program never ran
+    } else {
+      EXPECT_EQ(t.ExitCode(), 2);
+      const std::string text = t.NormalScreenText();
+      const size_t at = text.find("tablaturoskope: ");
+      ASSERT_NE(at, std::string::npos) << text;
+      refusals.insert(text.substr(at, text.find('\n', at) - at));
+    }
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+    EXPECT_FALSE(t.AltScreen());
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_THAT(refusals, ::testing::Contains(HasSubstr("epoll_create1")))
+      << ::testing::PrintToString(refusals);
+}
+
 }  // namespace
 }  // namespace tks::test

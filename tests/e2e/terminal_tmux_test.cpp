@@ -185,6 +185,24 @@ TEST_F(TerminalUnderTmux, ResizeSmallerAndBack) {
   ExpectGivenBack(0);
 }
 
+TEST_F(TerminalUnderTmux, At80x24TheBoardStaysWithoutRow25) {
+  t_.Keys("Enter");  // past the help screen
+  ASSERT_TRUE(Tmux::WaitFor([&] { return t_.Pane().find("┌xx") != std::string::npos; }));
+  t_.Tm("resize-window -t t -x 80 -y 24");
+  auto line = [&](int n) {
+    std::istringstream pane(t_.Pane());
+    std::string l;
+    for (int i = 0; i < n && std::getline(pane, l);) ++i;
+    return l;
+  };
+  ASSERT_TRUE(Tmux::WaitFor([&] { return line(24).rfind("1     2 3     4", 0) == 0; }))
+      << t_.Pane();
+  EXPECT_NE(line(23).find("Ab/G#"), std::string::npos);
+  EXPECT_EQ(t_.Pane().find("needs 80x25"), std::string::npos);
+  ASSERT_TRUE(LeaveWithEscape(t_));
+  ExpectGivenBack(0);
+}
+
 TEST_F(TerminalUnderTmux, GraphicsStageDrawnAndLeft) {
   auto count = [](const std::string& s, const std::string& what) {
     size_t n = 0;

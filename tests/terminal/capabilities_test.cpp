@@ -2,7 +2,13 @@
 
 #include "console/terminal/capabilities.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/scan_codes.h"
 
 namespace tks {
 namespace {
@@ -66,6 +72,33 @@ TEST(Capabilities, FromTheEnvironment) {
   }
 }
 
+// A CP866 locale: its bytes 0x80-0x9F are C1 controls to the terminal. The Linux console is
+// switched to UTF-8 for the run (ESC % G, and ESC % @ back); keys still come in CP866.
+TEST(Capabilities, Cp866LocaleOnTheLinuxConsoleWritesUtf8) {
+  struct Case {
+    const char* term;
+    const char* codeset;
+    Charset charset;
+    bool switchToUtf8, cp866Input;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "IBM866", Charset::Ibm866, false, true},
+      {"linux", "IBM866", Charset::Utf8, true, true},
+      {"linux", "UTF-8", Charset::Utf8, false, false},
+      {"linux", "ANSI_X3.4-1968", Charset::Ascii, false, false},
+  };
+  for (const Case& c : cases) {
+    Environment e = Env("", c.codeset);
+    e.term = c.term;
+    Capabilities caps;
+    ApplyEnvironment(e, 8, false, caps);
+    const std::string what = std::string(c.term) + " " + c.codeset;
+    EXPECT_EQ(caps.style.charset, c.charset) << what;
+    EXPECT_EQ(caps.consoleUtf8Switch, c.switchToUtf8) << what;
+    EXPECT_EQ(caps.cp866Input, c.cp866Input) << what;
+  }
+}
+
 TEST(Capabilities, TmuxAndTheLinuxConsoleAreKnown) {
   Capabilities caps;
   Environment e = Env("", "UTF-8");
@@ -77,6 +110,33 @@ TEST(Capabilities, TmuxAndTheLinuxConsoleAreKnown) {
   ApplyEnvironment(e, 8, false, linux);
   EXPECT_TRUE(linux.linuxConsole);
   EXPECT_FALSE(linux.insideTmux);
+}
+
+// The terminfo key strings reach the decoder with their PC keys, F11 and F12 among them.
+TEST(Capabilities, TerminfoKeysIncludeF11AndF12) {
+  const char* saved = std::getenv("TERM");
+  const std::string savedTerm = saved ? saved : "";
+  const int fd = open("/dev/null", O_RDWR);
+  for (const char* term : {"xterm-256color", "linux"}) {
+    setenv("TERM", term, 1);
+    Capabilities caps;
+    std::string error;
+    ASSERT_TRUE(ReadCapabilities(fd, caps, error)) << term << ": " << error;
+    auto keyOf = [&](const std::string& bytes) {
+      for (const KeyString& k : caps.keys)
+        if (k.bytes == bytes) return k.key;
+      return Keystroke{};
+    };
+    EXPECT_EQ(keyOf("\x1b[23~"), (Keystroke{0, kScanF11})) << term;
+    EXPECT_EQ(keyOf("\x1b[24~"), (Keystroke{0, kScanF12})) << term;
+    EXPECT_EQ(keyOf("\x1b[21~"), (Keystroke{0, kScanF10})) << term;
+  }
+  close(fd);
+  if (saved) {
+    setenv("TERM", savedTerm.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
 }
 
 }  // namespace

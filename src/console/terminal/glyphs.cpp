@@ -36,7 +36,8 @@ struct Tables {
     for (int b = 0; b < 256; ++b) {
       AppendUtf8(utf8[b], kCp866Glyphs[b]);
       ascii[b] = std::string(1, kAscii[b]);
-      const bool control = b < 0x20 || b == 0x7F;
+      // The capitals 0x80-0x9F are C1 controls to the terminal (0x9B is CSI): they go as ASCII.
+      const bool control = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
       ibm866[b] = control ? ascii[b] : std::string(1, static_cast<char>(b));
     }
   }
@@ -64,6 +65,20 @@ std::string_view GlyphBytes(Charset charset, uint8_t cp866) {
 
 char AsciiFallback(uint8_t cp866) {
   return kAscii[cp866];
+}
+
+void UseAsciiPairForms(CellGrid& grid) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col + 1 < kColumns; ++col) {
+      TermCell& left = grid[row * kColumns + col];
+      TermCell& right = grid[row * kColumns + col + 1];
+      if (left.glyph == 0x11 && right.glyph == 0x10) {
+        left.glyph = static_cast<uint8_t>(kAsciiTrianglePair[0]);
+        right.glyph = static_cast<uint8_t>(kAsciiTrianglePair[1]);
+        ++col;
+      }
+    }
+  }
 }
 
 }  // namespace tks

@@ -1,5 +1,6 @@
 #include "console/terminal/renderer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "console/terminal/glyphs.h"
@@ -44,13 +45,23 @@ void AppendColourParameters(uint32_t token, bool foreground, std::string& out) {
   }
 }
 
-void Renderer::Place(int originColumn, int originRow, int terminalColumns) {
+void AppendMonoPen(uint32_t token, std::string& out) {
+  out += "\x1b[0";
+  if (token & colour::kBold) out += ";1";
+  if (token & colour::kUnderline) out += ";4";
+  if (token & colour::kReverse) out += ";7";
+  out += 'm';
+}
+
+void Renderer::Place(int originColumn, int originRow, int terminalColumns, int shownRows) {
+  shownRows = std::clamp(shownRows, 0, kRows);
   if (originColumn == originColumn_ && originRow == originRow_ &&
-      terminalColumns == terminalColumns_)
+      terminalColumns == terminalColumns_ && shownRows == shownRows_)
     return;
   originColumn_ = originColumn;
   originRow_ = originRow;
   terminalColumns_ = terminalColumns;
+  shownRows_ = shownRows;
   Invalidate();
 }
 
@@ -117,10 +128,7 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
     return;
   }
   if ((fg & 0xFF000000u) == colour::kMono) {
-    out += "\x1b[0";
-    if (fg & colour::kBold) out += ";1";
-    if (fg & colour::kReverse) out += ";7";
-    out += 'm';
+    AppendMonoPen(fg, out);
   } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
     out += "\x1b[0;";
     AppendColourParameters(fg, true, out);
@@ -149,7 +157,15 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
   return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
 }
 
-void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::string& out) {
+void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out) {
+  // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
+  const CellGrid* grid = &composed;
+  if (style_.charset == Charset::Ascii) {
+    ascii_ = composed;
+    UseAsciiPairForms(ascii_);
+    grid = &ascii_;
+  }
+  const CellGrid& next = *grid;
   std::string body;
   int runs = 0;
   const bool full = !valid_;
@@ -158,7 +174,7 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
     penFg_ = penBg_ = colour::kDefault;
     runs = 2;
   }
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < shownRows_; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
       if (!full && Same(next[i], shown_[i])) continue;
@@ -225,7 +241,7 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
   shown_ = next;
   valid_ = true;
 
-  if (cursor.visible) {
+  if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
     if (!body.empty() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
       MoveTo(tc, tr, body);

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/exit_screen.h"
 #include "console/terminal/graphics_compose.h"
+#include "console/terminal/input_wait.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/lights_output.h"
 #include "console/terminal/palette_sync.h"
@@ -32,6 +35,7 @@ constexpr int kFrameMs = 33;         // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
 constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
+constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
 uint64_t SteadyUs() {
   timespec ts{};
@@ -82,13 +86,16 @@ class TerminalBackend final : public Backend {
   int Foreground() const;  // 1 yes, 0 no, -1 cannot tell
   void GiveBack();
   void TakeBack();
+  bool RetakeRawMode();
   void WatchTty(bool watch);
   void UpdateSize();
+  void AskForFullHeight();
   void Render();
   void RenderSideBytes();
   int InputWaitMs();
-  // Hands the decoded keys to the console; ends the program after SIGTERM or a hang-up.
-  void TakeKeys(std::vector<Keystroke>& keys);
+  // Hands the decoded keys to the console unless `deliver` is false; ends the program after
+  // SIGTERM or a hang-up.
+  void TakeKeys(std::vector<Keystroke>& keys, bool deliver);
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -103,7 +110,8 @@ class TerminalBackend final : public Backend {
   int epoll_ = -1;
   std::vector<Keystroke> keys_;
   bool break_ = false;
-  int endCode_ = 0;  // 128 + the signal that ends the program (129 after a hang-up)
+  int endCode_ = 0;      // 128 + the signal that ends the program (129 after a hang-up), or 2
+  std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
   std::vector<int> signals_;  // the batch being handled, in the order the signals came
 
@@ -111,6 +119,7 @@ class TerminalBackend final : public Backend {
   bool haveLast_ = false;
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
+  int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   ToneOutput tones_;
@@ -134,16 +143,21 @@ bool TerminalBackend::Open(std::string& error) {
   }
   renderer_.SetStyle(caps_.style);
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
-  decoder_.SetCp866Input(caps_.style.charset == Charset::Ibm866);
+  decoder_.SetCp866Input(caps_.cp866Input);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
+  // Without the self-pipe a signal could not give the terminal back, and without the input
+  // wait no key could be read: the program refuses to start rather than run blind.
   signalFd_ = InstallSignalHandlers();
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
-  for (int fd : {tty_.fd, signalFd_}) {
-    if (fd < 0) continue;
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  if (signalFd_ < 0) {
+    error = std::string("cannot watch for signals (pipe2: ") + std::strerror(errno) + ")";
+    CloseTty(tty_);
+    return false;
+  }
+  epoll_ = WatchForInput({tty_.fd, signalFd_}, error);
+  if (epoll_ < 0) {
+    UninstallSignalHandlers();
+    CloseTty(tty_);
+    return false;
   }
   if (!EnterRawMode(tty_)) {
     error = "the terminal cannot be put into raw mode";
@@ -163,10 +177,23 @@ bool TerminalBackend::Open(std::string& error) {
   paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
                     caps_.style.tier != ColourTier::Ansi16 &&
                     TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
+  UpdateSize();
+  AskForFullHeight();  // before the probe, whose wait lets the window take the new size
   ProbeKeyboard();
   EnterScreen();
   UpdateSize();
   return true;
+}
+
+// A window of 80x24 is asked for its 25th row (the xterm window operation, CSI 8 ; rows ;
+// columns t). Which terminals take it no capability tells, so every one is asked but the Linux
+// console, whose size no sequence changes; one that ignores the request keeps its size, and one
+// that takes it sends SIGWINCH, after which the size is read again like any other resize. The
+// program leaves the window with the rows it had (see LeaveBytes).
+void TerminalBackend::AskForFullHeight() {
+  if (caps_.linuxConsole || rows_ != kRows - 1 || columns_ < kColumns) return;
+  askedColumns_ = columns_;
+  Write("\x1b[8;" + std::to_string(kRows) + ";" + std::to_string(columns_) + "t");
 }
 
 // Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
@@ -190,6 +217,7 @@ void TerminalBackend::EnterScreen() {
   if (caps_.alternateScreen) s += "\x1b[?1049h";
   // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
   if (kitty_) s += "\x1b[>1u";
+  if (caps_.consoleUtf8Switch) s += "\x1b%G";
   s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
   s += lights_.EnterBytes();
   Write(s);
@@ -205,6 +233,10 @@ std::string TerminalBackend::LeaveBytes() const {
   // Without an alternate screen our last frame would stay under the shell's prompt.
   s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
+  // The row we asked for goes back, unless the window has since been given another size.
+  if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
+    s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
+  if (caps_.consoleUtf8Switch) s += "\x1b%@";
   return s;
 }
 
@@ -223,7 +255,10 @@ void TerminalBackend::Close(const Display* exitScreen) {
   if (held_) {
     std::string s = LeaveBytes();
     if (exitScreen && exitScreen->videoMode != 0x13) {
-      AppendExitScreen(*exitScreen, caps_.style, s);
+      // After the leave bytes the Linux console reads its 8-bit code page again.
+      RenderStyle style = caps_.style;
+      if (caps_.consoleUtf8Switch) style.charset = Charset::Ibm866;
+      AppendExitScreen(*exitScreen, style, s);
     }
     Write(s);
     if (Foreground() != 0) RestoreMode(tty_);
@@ -233,6 +268,7 @@ void TerminalBackend::Close(const Display* exitScreen) {
   if (epoll_ >= 0) close(epoll_);
   epoll_ = -1;
   CloseTty(tty_);
+  if (!failure_.empty()) std::fprintf(stderr, "tablaturoskope: %s\n", failure_.c_str());
 }
 
 ClockReading TerminalBackend::TimeOfDay() {
@@ -253,9 +289,12 @@ void TerminalBackend::UpdateSize() {
   if (c != columns_ || r != rows_) noticeShown_ = false;
   columns_ = c;
   rows_ = r;
-  tooSmall_ = c < kColumns || r < kRows;
-  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c);
+  // At 24 rows the screen shows without its last row, the legend and the clock.
+  tooSmall_ = c < kColumns || r < kRows - 1;
+  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c,
+                  std::min(r, kRows));
   renderer_.Invalidate();
+  if (open_) ArmEmergencyRestore();  // whether the asked-for row is to be given back
 }
 
 void TerminalBackend::Render() {
@@ -271,9 +310,11 @@ void TerminalBackend::Render() {
   }
   if (tooSmall_) {
     // The notice is the backend's own ASCII text, centred on whatever room there is.
-    std::string line1 = "Tablaturoskope needs 80x25";
-    std::string line2 =
-        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    const std::string lines[] = {
+        "Tablaturoskope needs 80x25",
+        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_),
+        "enlarge the window, or press Ctrl-C to leave",
+    };
     std::string& s = out_;
     s += "\x1b[0m\x1b[2J";
     auto place = [&](const std::string& text, int row) {
@@ -281,8 +322,8 @@ void TerminalBackend::Render() {
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
       s += text.substr(0, static_cast<size_t>(columns_));
     };
-    place(line1, std::max(0, rows_ / 2 - 1));
-    if (rows_ > 1) place(line2, rows_ / 2);
+    const int top = std::max(0, rows_ / 2 - 1);
+    for (int i = 0; i < 3 && top + i < rows_; ++i) place(lines[i], top + i);
     Write(s);
     noticeShown_ = true;
     renderer_.Invalidate();
@@ -469,7 +510,7 @@ void TerminalBackend::CheckTerminal(bool force) {
   termios now{};
   const bool cooked = tcgetattr(tty_.fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0;
   if (force || cooked) {
-    EnterRawMode(tty_);
+    if (!RetakeRawMode()) return;
     EnterScreen();
     UpdateSize();
     Render();
@@ -490,13 +531,26 @@ void TerminalBackend::GiveBack() {
   WatchTty(false);
 }
 
+// Raw mode refused while the terminal is ours: keys would arrive a line at a time and echoed,
+// so the program ends with 2, as a start would have refused. Refused because another job took
+// the terminal in the meantime, it is tried again when the terminal comes back.
+bool TerminalBackend::RetakeRawMode() {
+  if (EnterRawMode(tty_)) return true;
+  if (Foreground() == 1 && endCode_ == 0) {
+    failure_ = "the terminal cannot be put back into raw mode";
+    endCode_ = 2;
+  }
+  return false;
+}
+
 void TerminalBackend::TakeBack() {
-  if (!EnterRawMode(tty_)) return;
+  if (!RetakeRawMode()) return;
   held_ = true;
   WatchTty(true);
   tones_.Set(toneHz_);
   EnterScreen();
   UpdateSize();
+  if (askedColumns_ > 0) AskForFullHeight();  // leaving gave the row back
   Render();
 }
 
@@ -530,19 +584,28 @@ int TerminalBackend::InputWaitMs() {
 }
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
+  const bool deliver = !tooSmall_;
   ReadInput(0);
-  TakeKeys(keys);
+  TakeKeys(keys, deliver);
 }
 
 void TerminalBackend::AwaitInput(std::vector<Keystroke>& keys) {
-  // Input that is there already ends the wait at once.
-  ReadInput(keys_.empty() && !break_ ? InputWaitMs() : 0);
-  TakeKeys(keys);
+  // Input that is there already ends the wait at once, unless the notice holds it back.
+  const bool deliver = !tooSmall_;
+  ReadInput((keys_.empty() || !deliver) && !break_ ? InputWaitMs() : 0);
+  TakeKeys(keys, deliver);
 }
 
-void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys) {
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
-  keys_.clear();
+void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys, bool deliver) {
+  // Keys typed while the notice hides the screen would act unseen: they wait until the screen
+  // is back.
+  if (!deliver) {
+    // As a full PC keyboard buffer does, a long burst loses its tail.
+    if (keys_.size() > kHeldKeys) keys_.resize(kHeldKeys);
+  } else {
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    keys_.clear();
+  }
   CheckEnd();
 }
 
