@@ -4,13 +4,14 @@
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench           build (release) and run the benchmarks
+#   ./build.sh fuzz            build the libFuzzer targets (clang) and fuzz each for 10 seconds
 # Missing Debian packages are installed with apt-get (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev libasound2-dev tmux hyperfine console-setup-linux
-  libpng-dev groff-base man-db less procps)
+  libpng-dev groff-base man-db less procps clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -56,8 +57,21 @@ case "${1:-}" in
     build release
     exec bench/run.sh
     ;;
+  fuzz)
+    # Each target starts from its checked-in corpus; what it finds goes to a scratch folder.
+    install_missing
+    build fuzz
+    for target in key_decoder host_text; do
+      scratch=$(mktemp -d)
+      dict=()
+      [ -f "fuzz/$target.dict" ] && dict=("-dict=fuzz/$target.dict")
+      "build/fuzz/fuzz/fuzz_$target" -max_total_time="${TKS_FUZZ_SECONDS:-10}" "${dict[@]}" \
+        "$scratch" "fuzz/corpus/$target"
+      rm -rf "$scratch"
+    done
+    ;;
   *)
-    sed -n '2,7p' "$0" >&2
+    sed -n '2,8p' "$0" >&2
     exit 2
     ;;
 esac

@@ -27,14 +27,14 @@ struct KeyCap {
   Keystroke key;
 };
 constexpr KeyCap kKeyCaps[] = {
-    {"kf1", {0, kScanF1}},       {"kf2", {0, kScanF2}},       {"kf3", {0, kScanF3}},
-    {"kf4", {0, kScanF4}},       {"kf5", {0, kScanF5}},       {"kf6", {0, kScanF6}},
-    {"kf7", {0, kScanF7}},       {"kf8", {0, kScanF8}},       {"kf9", {0, kScanF9}},
-    {"kf10", {0, kScanF10}},     {"khome", {0, kScanHome}},   {"kcuu1", {0, kScanUp}},
-    {"kpp", {0, kScanPgUp}},     {"kcub1", {0, kScanLeft}},   {"kcuf1", {0, kScanRight}},
-    {"kend", {0, kScanEnd}},     {"kcud1", {0, kScanDown}},   {"knp", {0, kScanPgDn}},
-    {"kich1", {0, kScanInsert}}, {"kdch1", {0, kScanDelete}}, {"kbs", {8, kScanBackspace}},
-    {"kent", {13, kScanEnter}},
+    {"kf1", {0, kScanF1}},       {"kf2", {0, kScanF2}},        {"kf3", {0, kScanF3}},
+    {"kf4", {0, kScanF4}},       {"kf5", {0, kScanF5}},        {"kf6", {0, kScanF6}},
+    {"kf7", {0, kScanF7}},       {"kf8", {0, kScanF8}},        {"kf9", {0, kScanF9}},
+    {"kf10", {0, kScanF10}},     {"kf11", {0, kScanF11}},      {"kf12", {0, kScanF12}},
+    {"khome", {0, kScanHome}},   {"kcuu1", {0, kScanUp}},      {"kpp", {0, kScanPgUp}},
+    {"kcub1", {0, kScanLeft}},   {"kcuf1", {0, kScanRight}},   {"kend", {0, kScanEnd}},
+    {"kcud1", {0, kScanDown}},   {"knp", {0, kScanPgDn}},      {"kich1", {0, kScanInsert}},
+    {"kdch1", {0, kScanDelete}}, {"kbs", {8, kScanBackspace}}, {"kent", {13, kScanEnter}},
 };
 
 bool Usable(const char* s) {
