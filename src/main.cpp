@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/chord_command.h"
 #include "app/start_up.h"
 #include "console/console.h"
+#include "console/standard_output.h"
 #include "console/terminal/terminal_backend.h"
 #include "program/player_options.h"
 
@@ -21,6 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
     "       tablaturoskope [--lang ru|en]\n"
+    "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
+    "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
@@ -28,6 +33,17 @@ constexpr const char* kUsage =
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
+    "  --chord SYMBOL...\n"
+    "                  print five fingerings of each chord as diagrams, string 1 at the top,\n"
+    "                  x for a string not played and o for an open one (Am7, F#m7b5,\n"
+    "                  C7(b9), D/F#, Hb; where one symbol names B natural H, a bare B is\n"
+    "                  B flat)\n"
+    "  --tab           with --chord: one line per fingering, low E first: x-0-2-2-1-0  Am\n"
+    "  --all           with --chord: every fingering found, not only five\n"
+    "  --name FRETS... name the chord of each fingering, given low E first as x02210 or\n"
+    "                  x-0-2-2-1-0; a second reading follows after \" or \"\n"
+    "An unknown chord symbol or fingering is reported on standard error, the others are\n"
+    "still answered, and the exit code is 1.\n"
     "\n"
     "See tablaturoskope(1) for the keys of every screen.\n";
 
@@ -49,6 +65,17 @@ int Refuse(std::string_view what) {
 // package checks; anything unknown is refused with exit code 2. Returns the exit code when the
 // command line has been answered, and fills `options` otherwise.
 std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
+  // The chord answers print to standard output and leave the screen alone.
+  if (argc > 1) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (tks::IsChordCommand(args)) {
+      const tks::CommandAnswer answer =
+          tks::AnswerChordCommand(args, tks::StandardOutputTakesColour());
+      tks::WriteStandardOutput(answer.out);
+      tks::WriteStandardError(answer.err);
+      return answer.exitCode;
+    }
+  }
   if (argc == 2) {
     const std::string_view arg = argv[1];
     if (arg == "--help" || arg == "-h") {

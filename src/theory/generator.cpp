@@ -125,6 +125,12 @@ class Search {
     const bool openChord = open > 0 && highestFret <= 3;
     int score = (6 - sounding) * 30 + __builtin_popcount(missing) * 30 + fingers * 8 +
                 (fretted ? (highestFret - lowestFret) * 8 + lowestFret * 2 : 0);
+    if (fretted && highestFret - lowestFret == 3) score += 20;  // the widest reach
+    // A barre stops the bass string, as the barre forms have it.
+    if (barre &&
+        frets_[std::find_if(frets_.begin(), frets_.end(), [](int f) { return f != kUnplayed; }) -
+               frets_.begin()] != lowestFret)
+      score += 20;
     if (openChord) score -= 10;
     if (open > 0 && highestFret == 4) score += 30;
     if (open > 0 && highestFret > 4) score += 100;
