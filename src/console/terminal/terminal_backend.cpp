@@ -132,7 +132,10 @@ class TerminalBackend final : public Backend {
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   uint64_t nextTerminalCheckMs_ = 0;
-  bool frameChanged_ = true;       // graphics: the pixels changed since they were last composed
+  bool frameChanged_ = true;
+  // Text mode: grid_ holds last_'s cells composed, but for the rows in changedRows_.
+  bool gridHoldsText_ = false;
+  uint32_t changedRows_ = 0;       // graphics: the pixels changed since they were last composed
   uint64_t nextCellsFrameMs_ = 0;  // graphics with colours in the cells: the next frame's time
   ToneOutput tones_;
   int toneHz_ = 0;  // what the program sounds; silenced while suspended
@@ -386,14 +389,20 @@ void TerminalBackend::Render() {
       return;
     }
     frameChanged_ = false;
+    gridHoldsText_ = false;
     ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_,
                     caps_.style.charset != Charset::Ascii);
   } else {
     // Entries the graphics mode changed go back to the terminal's own colours.
     palette_.Reset(out_);
     const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+    // Only the rows that changed are composed again, unless the grid holds something else
+    // (nothing yet, or the graphics mode) or the blink's phase turned.
+    const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    ComposeText(last_, caps_.style.tier, blinkVisible, grid_);
+    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, all ? ~0u : changedRows_);
+    gridHoldsText_ = true;
+    changedRows_ = 0;
   }
   CursorState cursor;
   cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
@@ -421,6 +430,12 @@ void TerminalBackend::Present(const Display& display) {
     RenderSideBytes();
     return;
   }
+  for (int row = 0; row < kRows; ++row)
+    if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
+                    kColumns * 2) != 0)
+      changedRows_ |= 1u << row;
+  if (last_.videoMode != display.videoMode || last_.blinkEnabled != display.blinkEnabled)
+    gridHoldsText_ = false;
   last_.cells = display.cells;
   last_.videoMode = display.videoMode;
   last_.blinkEnabled = display.blinkEnabled;
