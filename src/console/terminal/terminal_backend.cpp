@@ -218,7 +218,10 @@ void TerminalBackend::AskForFullHeight() {
 // the probe's time. Keys typed meanwhile are kept.
 void TerminalBackend::ProbeKeyboard() {
   if (caps_.linuxConsole) return;
-  Write("\x1b[?u\x1b]4;0;?\x1b\\\x1b[c");
+  Write(
+      "\x1b[?u"           // the kitty keyboard flags, if the protocol is there
+      "\x1b]4;0;?\x1b\\"  // the colour of palette entry 0
+      "\x1b[c");          // the device attributes, which every terminal answers
   probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
 }
 
@@ -228,7 +231,7 @@ void TerminalBackend::TakeProbeAnswers() {
   if (r.kittyFlags && !kitty_) {
     // Disambiguated keys from now on: Escape arrives as a sequence of its own.
     kitty_ = true;
-    if (held_) Write("\x1b[>1u");
+    if (held_) Write("\x1b[>1u");  // push keyboard flags: disambiguate escape codes
     ArmEmergencyRestore();
   }
   if (r.paletteColour && !paletteAnswered_) {
@@ -246,11 +249,14 @@ void TerminalBackend::ChoosePalettePath() {
 
 void TerminalBackend::EnterScreen() {
   std::string s;
-  if (caps_.alternateScreen) s += "\x1b[?1049h";
+  if (caps_.alternateScreen) s += "\x1b[?1049h";  // to the alternate screen, saving the cursor
   // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
   if (kitty_) s += "\x1b[>1u";
-  if (caps_.consoleUtf8Switch) s += "\x1b%G";
-  s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+  if (caps_.consoleUtf8Switch) s += "\x1b%G";  // the Linux console reads UTF-8
+  s += "\x1b[?7l";                             // autowrap off: column 80 never scrolls
+  s += "\x1b[?25l";                            // cursor hidden
+  s += "\x1b[0m";                              // default attributes
+  s += "\x1b[2J";                              // the screen cleared
   s += lights_.EnterBytes();
   Write(s);
   renderer_.Invalidate();
@@ -259,16 +265,19 @@ void TerminalBackend::EnterScreen() {
 }
 
 std::string TerminalBackend::LeaveBytes() const {
-  std::string s = "\x1b[0m\x1b[?7h\x1b[?25h";
-  if (kitty_) s += "\x1b[<u";
-  if (palette_.Dirty()) s += "\x1b]104\a";
-  // Without an alternate screen our last frame would stay under the shell's prompt.
+  std::string s = "\x1b[0m";                // default attributes
+  s += "\x1b[?7h";                          // autowrap on
+  s += "\x1b[?25h";                         // cursor shown
+  if (kitty_) s += "\x1b[<u";               // the keyboard flags we pushed, popped
+  if (palette_.Dirty()) s += "\x1b]104\a";  // every palette entry back to the terminal's own
+  // Back to the normal screen and its cursor; without an alternate screen, home and clear, as
+  // our last frame would stay under the shell's prompt.
   s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
   // The row we asked for goes back, unless the window has since been given another size.
   if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
     s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
-  if (caps_.consoleUtf8Switch) s += "\x1b%@";
+  if (caps_.consoleUtf8Switch) s += "\x1b%@";  // the Linux console back to its 8-bit code page
   return s;
 }
 
@@ -348,9 +357,10 @@ void TerminalBackend::Render() {
         "enlarge the window, or press Ctrl-C to leave",
     };
     std::string& s = out_;
-    s += "\x1b[0m\x1b[2J";
+    s += "\x1b[0m\x1b[2J";  // default attributes, the screen cleared
     auto place = [&](const std::string& text, int row) {
       const int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
+      // The cursor to (row, col), 1-based.
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
       s += text.substr(0, static_cast<size_t>(columns_));
     };
