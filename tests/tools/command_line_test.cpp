@@ -85,7 +85,11 @@ int Lines(const std::string& s) {
 TEST(CommandLine, HelpAndVersionAnswerWithoutATerminal) {
   const Outcome help = RunProgram({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tablaturoskope [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(
+      help.out.rfind(
+          "Usage: tablaturoskope [--help | --version | --window [--aspect] [--scale N]]\n", 0),
+      0u)
+      << help.out;
   EXPECT_NE(help.out.find("--version"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
@@ -108,6 +112,11 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--help", "extra"}, "'extra'"},
       {{"--version", "--help"}, "'--help'"},
       {{"--verbose", "--help"}, "'--verbose'"},
+      {{"--window", "song.txt"}, "'song.txt'"},
+      {{"--window", "--scale", "9"}, "'--scale'"},
+      {{"--window", "--scale"}, "'--scale'"},
+      {{"--aspect"}, "need --window"},
+      {{"--scale", "2"}, "need --window"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/vga_palette.h"
-#include "screenshot/cell_picture.h"
+#include "console/picture/cell_picture.h"
 #include "screenshot/png_file.h"
-#include "screenshot/psf_font.h"
+#include "console/picture/psf_font.h"
 #include "screenshot/scenes.h"
 
 namespace tks {
@@ -26,7 +26,7 @@ class Pictures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    auto f = LoadPsfFont(kScreenshotFont, error);
+    auto f = LoadPsfFont(kVgaFont, error);
     ASSERT_TRUE(f) << error;
     font_ = std::move(*f);
     std::vector<int> missing;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "screenshot/cell_picture.h"
+#include "console/picture/cell_picture.h"
 #include "screenshot/png_file.h"
-#include "screenshot/psf_font.h"
+#include "console/picture/psf_font.h"
 #include "screenshot/scenes.h"
 
 namespace {
@@ -30,7 +30,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string outDir, fontPath = tks::kScreenshotFont, songs = "docs/songs";
+  std::string outDir, fontPath = tks::kVgaFont, songs = "docs/songs";
   int cellWidth = 9;
   std::vector<const tks::Scene*> scenes;
   for (int i = 1; i < argc; ++i) {

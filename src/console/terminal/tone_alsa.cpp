@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/terminal/tone_generator.h"
+#include "console/tone_generator.h"
 
 #ifdef TKS_HAVE_ALSA
 #include <alsa/asoundlib.h>

@@ -1,4 +1,4 @@
-#include "console/terminal/tone_generator.h"
+#include "console/tone_generator.h"
 
 #include <gtest/gtest.h>
 
