@@ -414,7 +414,7 @@ void WindowBackend::DrawText(TextPhase phase) {
 }
 
 void WindowBackend::DrawGraphics() {
-  PrepareSurface(true);
+  const bool laidOut = PrepareSurface(true);
   if (!surface_) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
@@ -446,18 +446,19 @@ void WindowBackend::DrawGraphics() {
                     static_cast<size_t>(placed_.x) * 4,
                 rowPixels_.data(), static_cast<size_t>(placed_.w) * 4);
   }
-  // The bars beside the picture stay black: only the picture goes to the screen.
+  // Once the bars beside the picture are black on the screen, only the picture goes there.
   const SDL_Rect picture{placed_.x, placed_.y, placed_.w, placed_.h};
-  SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+  if (laidOut)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
 }
 
 void WindowBackend::Redraw() {
   surface_ = nullptr;  // lay out anew: the window may have a new size
   std::fill(drawnCells_.begin(), drawnCells_.end(), 0);
   if (last_.videoMode == 0x13) {
-    PrepareSurface(true);
     DrawGraphics();
-    SDL_UpdateWindowSurface(window_);
   } else {
     DrawText(PhaseNow(HostSteadyMs()));
   }
