@@ -102,8 +102,7 @@ class WindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!server_ || !server_->Running() || RunCommand("command -v faketime 2>/dev/null").empty())
-      GTEST_SKIP() << "needs Xvfb, xdotool and faketime";
+    if (!server_ || !server_->Running()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string error;
     auto f = LoadPsfFont(kVgaFont, error);
     ASSERT_TRUE(f) << error;
@@ -121,16 +120,30 @@ class WindowTest : public ::testing::Test {
     fs::remove_all(work_, ignored);
   }
 
-  // The program with its clock frozen, started from a terminal (the pty), in the song folder.
-  std::unique_ptr<PtyTerminal> StartProgram() {
+  // Whether the program's clock can be frozen: faketime is there, and the program is not built
+  // with AddressSanitizer, whose runtime must come before any preloaded library.
+  static bool ClockCanBeFrozen() {
+    const char* binary = std::getenv("TKS_BINARY");
+    return !RunCommand("command -v faketime 2>/dev/null").empty() && binary &&
+           RunCommand("ldd " + ShellQuote(binary) + " | grep libasan").empty();
+  }
+
+  // The program started from a terminal (the pty), in the song folder; with `frozenClock`, its
+  // clock stands at 20:15:00.
+  std::unique_ptr<PtyTerminal> StartProgram(bool frozenClock) {
     PtyOptions o;
-    o.binary = RunCommand("command -v faketime");
-    while (!o.binary.empty() && o.binary.back() == '\n') o.binary.pop_back();
-    o.args = {"-f", kFrozenClock, std::getenv("TKS_BINARY"), "--window", "--scale", "1"};
+    o.args = {"--window", "--scale", "1"};
+    if (frozenClock) {
+      o.binary = RunCommand("command -v faketime");
+      while (!o.binary.empty() && o.binary.back() == '\n') o.binary.pop_back();
+      o.args.insert(o.args.begin(), {"-f", kFrozenClock, std::getenv("TKS_BINARY")});
+    }
     o.env = {{"DISPLAY", server_->Name()},
              {"TZ", "UTC"},
              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-             {"SDL_AUDIODRIVER", "dummy"}};
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"LSAN_OPTIONS", "suppressions=" + std::string(TKS_SOURCE_DIR) +
+                                  "/tests/e2e/window_lsan.supp:print_suppressions=0"}};
     o.workingDirectory = (work_ / "songs").string();
     return std::make_unique<PtyTerminal>(o);
   }
@@ -223,7 +236,8 @@ struct Step {
 };
 
 TEST_F(WindowTest, ScreensAsTheScreenshotToolDrawsThem) {
-  auto t = StartProgram();
+  if (!ClockCanBeFrozen()) GTEST_SKIP() << "needs faketime, which a sanitized build cannot take";
+  auto t = StartProgram(true);
   ASSERT_TRUE(t->Started());
   const unsigned long window = server_->FindWindow("Tablaturoskope");
   ASSERT_NE(window, 0u) << "no window appeared";
@@ -291,7 +305,7 @@ TEST_F(WindowTest, ScreensAsTheScreenshotToolDrawsThem) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsAsCtrlBreak) {
-  auto t = StartProgram();
+  auto t = StartProgram(false);
   ASSERT_TRUE(t->Started());
   const unsigned long window = server_->FindWindow("Tablaturoskope");
   ASSERT_NE(window, 0u);
