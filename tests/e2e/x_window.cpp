@@ -42,10 +42,11 @@ XvfbServer::XvfbServer() {
   XSetErrorHandler(IgnoreXErrors);
   for (int n = 70 + getpid() % 100; n < 300 && !display_; ++n) {
     struct stat st {};
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string number = std::to_string(n);
+    const std::string lock = std::string("/tmp/.X").append(number).append("-lock");
+    const std::string socket = std::string("/tmp/.X11-unix/X").append(number);
     if (stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0) continue;
-    name_ = ":" + std::to_string(n);
+    name_ = std::string(":").append(number);
     pid_ = fork();
     if (pid_ == 0) {
       execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",

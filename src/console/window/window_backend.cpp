@@ -431,7 +431,13 @@ void WindowBackend::DrawGraphics() {
       // it fills.
       const uint8_t* in = &last_.frame[static_cast<size_t>(source) * kGraphicsWidth];
       uint32_t* row = rowPixels_.data();
-      if (placed_.w % kGraphicsWidth == 0) {
+      if (placed_.w == 2 * kGraphicsWidth) {
+        // The window's first size: each pixel twice, as one 64-bit store.
+        for (int x = 0; x < kGraphicsWidth; ++x) {
+          const uint64_t pair = lut[in[x]] * 0x100000001ull;
+          std::memcpy(row + 2 * x, &pair, sizeof pair);
+        }
+      } else if (placed_.w % kGraphicsWidth == 0) {
         const int factor = placed_.w / kGraphicsWidth;
         for (int x = 0; x < kGraphicsWidth; ++x) {
           const uint32_t v = lut[in[x]];
