@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tablaturoskope on Debian 12.
-#   ./build.sh run             build (release) and start the program
+#   ./build.sh run [ARGS]      build (release) and start the program (--window: in a window)
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench           build (release) and run the benchmarks
@@ -35,7 +35,7 @@ case "${1:-}" in
   run)
     install_missing
     build release >/dev/null
-    exec build/release/tablaturoskope
+    exec build/release/tablaturoskope "${@:2}"
     ;;
   test)
     install_missing
