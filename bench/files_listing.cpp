@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "console/dos_names.h"
 #include "console/headless/headless_backend.h"
 #include "files/entry_list.h"
 #include "perf/fixtures.h"
+#include "program/program.h"
 
 extern char** environ;
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "files/text_viewer.h"
 #include "perf/fixtures.h"
+#include "program/program.h"
 
 namespace {
 

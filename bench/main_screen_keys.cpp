@@ -8,17 +8,24 @@
 
 #include "app/start_up.h"
 #include "console/headless/session.h"
+#include "console/scan_codes.h"
 
 namespace {
 
 constexpr int kKeys = 10000;
 
+using tks::kScanDown, tks::kScanEnd, tks::kScanF5, tks::kScanF6, tks::kScanF7, tks::kScanHome,
+    tks::kScanLeft, tks::kScanPgDn, tks::kScanPgUp, tks::kScanRight, tks::kScanUp;
+
 // One cycle of keys; each is a keystroke as the keyboard buffer holds it.
+// clang-format off
 const std::array<tks::Keystroke, 20> kCycle = {{
-    {'3', 0},  {0, 0x50}, {0, 0x50}, {'0', 0},  {0, 0x51}, {0, 0x3F}, {'=', 0},
-    {0, 0x4F}, {0, 0x50}, {0, 0x41}, {'q', 0},  {0, 0x48}, {0, 0x49}, {0, 0x47},
-    {0, 0x47}, {0, 0x40}, {'-', 0},  {0, 0x4D}, {0, 0x4B}, {'1', 0},
+    {'3', 0},       {0, kScanDown}, {0, kScanDown},  {'0', 0},       {0, kScanPgDn},
+    {0, kScanF5},   {'=', 0},       {0, kScanEnd},   {0, kScanDown}, {0, kScanF7},
+    {'q', 0},       {0, kScanUp},   {0, kScanPgUp},  {0, kScanHome}, {0, kScanHome},
+    {0, kScanF6},   {'-', 0},       {0, kScanRight}, {0, kScanLeft}, {'1', 0},
 }};
+// clang-format on
 
 // Keys `gapMs` apart: 0 puts them all in the buffer at once, so only their handling is timed;
 // a gap makes the loop wait between keys too (clock and idle check on every poll).

@@ -3,7 +3,8 @@
 # beside it in the same run, the ratio and the goal.
 #
 #   bench/run.sh              builds the release binary, runs the Google Benchmark programs of
-#                             bench/, then the seven figures (about three minutes)
+#                             bench/, then the seven figures, each beside its floor and its
+#                             peer, with a verdict against its goal (about four minutes)
 #   bench/run.sh --table      only the seven figures
 #   bench/run.sh --quick      the waiting figures over 10 s instead of 60 s
 #
@@ -33,6 +34,7 @@ build=build/release
 bin=$build/tablaturoskope
 pty=$build/bench/perf/perf_pty
 once=$build/bench/perf/perf_once
+floor=$build/bench/floor
 data=${TKS_BENCH_DATA:-/tmp/tks-bench}
 out=$build/bench/figures
 mkdir -p "$data" "$out"
@@ -65,47 +67,69 @@ done
 value() { awk -v k="$2" '$1 == k && $2 != "nan" && $2 != "-nan" { print $2 }' "$1" 2>/dev/null || true; }
 
 # ---------------------------------------------------------------- 4: waiting, in the background
-# Three programs wait side by side: ours at the main screen with the screen saver switched off,
-# ours in the saver's light stage (it starts after 25 idle seconds), and top refreshing each
-# second. Their CPU time is counted over the same number of seconds.
+# The programs wait side by side over the same seconds: ours at the main screen with the saver
+# switched off (F4), in the saver's light stage (after 25 idle seconds), in its picture (F3) on
+# each terminal path (palette sequences, colours in the cells, the sixteen ANSI colours); the
+# floor (one wake-up a second writing the clock's bytes); and top refreshing each second.
 echo "== figure 4 runs in the background for $((wait_s + 28)) s" >&2
-"$pty" idle --prep Enter,F4 --warmup 1 --seconds "$wait_s" -- "$bin" >"$out/idle-main.txt" 2>&1 &
-idle_main=$!
-"$pty" idle --prep Enter --warmup 28 --seconds "$wait_s" -- "$bin" >"$out/idle-light.txt" 2>&1 &
-idle_light=$!
-"$pty" idle --warmup 1 --seconds "$wait_s" -- top -d 1 >"$out/idle-top.txt" 2>&1 &
-idle_top=$!
-
-# ---------------------------------------------------------------- 1: start-up
-echo "== figure 1: start-up" >&2
-"$pty" startup --runs 30 -- "$bin" >"$out/startup.txt" 2>"$out/startup.err" || true
-"$pty" startup --runs 30 --until "(END)" -- less "$data/one-line.txt" >"$out/startup-less.txt" || true
-
-# ---------------------------------------------------------------- 2: key to frame
-echo "== figure 2: key to frame" >&2
-"$pty" latency --keys 1000 --keyset main --prep Enter -- "$bin" >"$out/latency.txt" 2>"$out/latency.err" || true
-"$pty" latency --keys 1000 --keyset less -- less "$data/viewer/song.txt" >"$out/latency-less.txt" || true
+idle_pids=()
+idle() {  # idle NAME WARMUP ARGS... -- CMD
+  local name=$1 warmup=$2
+  shift 2
+  "$pty" idle --warmup "$warmup" --seconds "$wait_s" "$@" >"$out/idle-$name.txt" 2>&1 &
+  idle_pids+=($!)
+}
+idle main 1 --prep Enter,F4 -- "$bin"
+idle light 28 --prep Enter -- "$bin"
+idle picture-osc4 1 --env TKS_PALETTE=osc4 --prep Enter,F3 -- "$bin"
+idle picture-cells 1 --env TKS_PALETTE=cells --prep Enter,F3 -- "$bin"
+idle picture-16 1 --env TERM=xterm --env COLORTERM= --prep Enter,F3 -- "$bin"
+idle floor 1 -- "$floor/floor_wait"
+idle top 1 -- top -d 1
 
 # ---------------------------------------------------------------- 3: bytes per key
+# Each key's bytes beside the floor under them (perf/floor.h: the cheapest sequence found for the
+# same change of the screen, proven by replaying it), in each colour tier.
 echo "== figure 3: bytes per key" >&2
 script=""
 for k in 2 3 4 5 6 7 8 9 0 - = 1; do script+="root:$k,"; done
 for k in Down Down Down Down Down Down Up Up Up Up Up Up; do script+="scroll:$k,"; done
 for i in 1 2 3 4 5 6; do script+="F7:F7,"; done
 for i in 1 2 3 4 5; do script+="neck_open:F9,neck_close:Esc,"; done
-"$pty" keys --prep Enter --keys "$script" -- "$bin" >"$out/bytes.txt" 2>"$out/bytes.err" || true
-# The same root changes and scrolls in the 256- and 16-colour tiers, for comparison.
-script=""
-for k in 2 3 4 5 6 7; do script+="root:$k,"; done
-for k in Down Down Down Up Up Up; do script+="scroll:$k,"; done
-"$pty" keys --env COLORTERM= --prep Enter --keys "$script" -- "$bin" >"$out/bytes-256.txt" 2>/dev/null || true
-"$pty" keys --env TERM=xterm --env COLORTERM= --prep Enter --keys "$script" -- "$bin" \
-  >"$out/bytes-16.txt" 2>/dev/null || true
-script=""
-for i in 1 2 3 4 5 6 7 8 9 10; do script+="viewer_pgdn:PgDn,"; done
-# The viewer opens on the one file of its folder: F10, End (the last entry), Enter.
-"$pty" keys --cwd "$data/viewer" --prep Enter,F10,End,Enter --expect "File:" --keys "$script" \
-  -- "$(realpath "$bin")" >"$out/bytes-viewer.txt" 2>"$out/bytes-viewer.err" || true
+viewer_script=""
+for i in 1 2 3 4 5 6 7 8 9 10; do viewer_script+="viewer_pgdn:PgDn,"; done
+tier_env() {  # the terminal of each tier
+  case $1 in
+    true) echo "--env COLORTERM=truecolor" ;;
+    256) echo "--env COLORTERM=" ;;
+    16) echo "--env TERM=xterm --env COLORTERM=" ;;
+  esac
+}
+for tier in true 256 16; do
+  # shellcheck disable=SC2046
+  "$pty" keys $(tier_env $tier) --tier $tier --prep Enter --keys "$script" -- "$bin" \
+    >"$out/bytes-$tier.txt" 2>"$out/bytes-$tier.err" || true
+  # The viewer opens on the one file of its folder: F10, End (the last entry), Enter.
+  # shellcheck disable=SC2046
+  "$pty" keys $(tier_env $tier) --tier $tier --cwd "$data/viewer" --prep Enter,F10,End,Enter \
+    --expect "File:" --keys "$viewer_script" -- "$(realpath "$bin")" \
+    >>"$out/bytes-$tier.txt" 2>"$out/bytes-viewer-$tier.err" || true
+done
+
+# ---------------------------------------------------------------- 1: start-up
+echo "== figure 1: start-up" >&2
+"$pty" startup --runs 30 --save "$out/first-frame.bin" -- "$bin" >"$out/startup.txt" 2>"$out/startup.err" || true
+"$pty" startup --runs 30 -- "$floor/floor_frame" "$out/first-frame.bin" >"$out/startup-floor.txt" || true
+"$pty" startup --runs 30 --until "(END)" -- less "$data/one-line.txt" >"$out/startup-less.txt" || true
+
+# ---------------------------------------------------------------- 2: key to frame
+echo "== figure 2: key to frame" >&2
+"$pty" latency --keys 1000 --keyset main --prep Enter -- "$bin" >"$out/latency.txt" 2>"$out/latency.err" || true
+# The floor answers each key with one frame of our frame's size: a root change, then a scroll.
+"$pty" latency --keys 1000 --keyset main -- "$floor/floor_keys" \
+  "$(value "$out/bytes-true.txt" root_bytes)" "$(value "$out/bytes-true.txt" scroll_bytes)" \
+  >"$out/latency-floor.txt" || true
+"$pty" latency --keys 1000 --keyset less -- less "$data/viewer/song.txt" >"$out/latency-less.txt" || true
 
 # ---------------------------------------------------------------- 5: peak memory
 echo "== figure 5: peak memory" >&2
@@ -125,6 +149,14 @@ script=""
 for i in 1 2 3 4 5; do script+="-:End,load:Enter,-:Esc,-:F10,"; done
 "$pty" keys --cwd "$data/pick" --prep Enter,F10 --keys "$script" --expect-end song \
   -- "$(realpath "$bin")" >"$out/load-pty.txt" 2>"$out/load-pty.err" || true
+# Opening the file as a whole command, to its first page, beside less doing the same: where
+# the program takes a file on its command line.
+first_line=$(head -c 12 "$data/viewer/song.txt")
+if "$bin" --help 2>&1 | grep -q FILE; then
+  "$pty" startup --runs 20 --until "$first_line" -- "$bin" "$data/viewer/song.txt" \
+    >"$out/open.txt" 2>"$out/open.err" || true
+fi
+"$pty" startup --runs 20 --until "$first_line" -- less "$data/viewer/song.txt" >"$out/open-less.txt" || true
 # As whole commands beside the peers, timed alike by hyperfine.
 hf() {  # hf NAME COMMAND PEER
   hyperfine -N --warmup 3 --min-runs 20 --style none --export-csv "$out/$1.csv" "$2" "$3" \
@@ -136,7 +168,7 @@ for n in 1000 10000 100000; do
   hf "listing-$n" "$once list $data/dir-$n" "ls -U $data/dir-$n"
   hf "loading-$n" "$once read $data/l$n.txt" "wc -l $data/l$n.txt"
 done
-# The same growth in-process, without the cost of starting a process.
+# The same growth in-process, without the cost of starting a process, and the floors.
 TKS_BENCH_DATA="$data" "$build/bench/bench_perf_disk" --benchmark_out="$out/disk.csv" \
   --benchmark_out_format=csv >/dev/null 2>"$out/disk.log" || true
 # gb_ms NAME: real time of a Google Benchmark case, in milliseconds.
@@ -144,7 +176,7 @@ gb_ms() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.3f", $3 }' "$out/disk.csv" 
 # csv_ms FILE ROW: the median of row 1 (ours) or 2 (the peer), in milliseconds.
 csv_ms() { awk -F, -v r="$2" 'NR == r + 1 { printf "%.3f", $4 * 1000 }' "$1" 2>/dev/null || true; }
 
-wait "$idle_main" "$idle_light" "$idle_top" || true
+wait "${idle_pids[@]}" || true
 
 # ---------------------------------------------------------------- the table
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
@@ -153,49 +185,78 @@ verdict() { awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
   if (v == "" || v == "-") { print "n/a"; exit }
   ok = (op == "<") ? (v < l) : (v <= l); print ok ? "ok" : "MISS" }'; }
 or_na() { [ -n "$1" ] && echo "$1" || echo "-"; }
-
-s_ours=$(value "$out/startup.txt" median_ms); s_less=$(value "$out/startup-less.txt" median_ms)
-l_med=$(value "$out/latency.txt" median_ms); l_p99=$(value "$out/latency.txt" p99_ms)
-ll_med=$(value "$out/latency-less.txt" median_ms); ll_p99=$(value "$out/latency-less.txt" p99_ms)
-c_main=$(value "$out/idle-main.txt" core_percent); c_light=$(value "$out/idle-light.txt" core_percent)
-c_top=$(value "$out/idle-top.txt" core_percent); lights=$(value "$out/idle-light.txt" title_changes)
-r_ours=$(value "$out/rss.txt" peak_rss_kib); r_less=$(value "$out/rss-less.txt" peak_rss_kib)
-ls_ours=$(csv_ms "$out/listing.csv" 1); ls_peer=$(csv_ms "$out/listing.csv" 2)
-ld_ours=$(csv_ms "$out/loading.csv" 1); ld_peer=$(csv_ms "$out/loading.csv" 2)
-ls_pty=$(value "$out/list-pty.txt" list_ms); ld_pty=$(value "$out/load-pty.txt" load_ms)
+# row NUMBER FIGURE OURS FLOOR PEER_NAME PEER UNIT GOAL_TEXT VERDICT_ON OP LIMIT
+# VERDICT_ON is floor, peer, ours (the figure itself) or none (a figure shown for its context).
+row() {
+  local rf rp v floor="-" peer="-" verdict_text=""
+  rf=$(ratio "$3" "$4"); rp=$(ratio "$3" "$6")
+  [ -n "$4" ] && floor="$4$7"
+  [ -n "$6" ] && peer="$5: $6$7"
+  case ${9} in floor) v=$rf ;; peer) v=$rp ;; ours) v=$3 ;; *) v="" ;; esac
+  [ "${9}" = none ] || verdict_text=$(verdict "$v" "${10}" "${11}")
+  echo "| $1 | $2 | $(or_na "$3")$7 | $floor | $rf | $peer | $rp | ${8} | $verdict_text |"
+}
+rate() { awk -v b="$1" -v s="$2" 'BEGIN { if (b == "" || s == "") print ""; else printf "%.1f", b / s / 1000 }'; }
 
 table="$out/table.md"
 {
   echo "Machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr); $(date -u '+%Y-%m-%d %H:%M UTC'); waiting figures over ${wait_s} s"
   echo
-  echo "| # | Figure | Ours | Peer, same run | Ratio | Goal | |"
-  echo "|---|---|---|---|---|---|---|"
-  echo "| 1 | Start-up to first full frame (median of 30) | $(or_na "$s_ours") ms | less, one-line file: $(or_na "$s_less") ms | $(ratio "$s_ours" "$s_less") | < 10 ms | $(verdict "$s_ours" "<" 10) |"
-  echo "| 2 | Key to frame, 1,000 root changes and scrolls: median | $(or_na "$l_med") ms | less, line scrolls: $(or_na "$ll_med") ms | $(ratio "$l_med" "$ll_med") | < 1 ms | $(verdict "$l_med" "<" 1) |"
-  echo "|   | ... 99th percentile | $(or_na "$l_p99") ms | less: $(or_na "$ll_p99") ms | $(ratio "$l_p99" "$ll_p99") | | |"
-  for k in root scroll F7 neck_open neck_close viewer_pgdn; do
-    f="$out/bytes.txt"
-    [ -n "$(value "$f" "${k}_bytes")" ] || f="$out/bytes-viewer.txt"
-    b=$(value "$f" "${k}_bytes"); c=$(value "$f" "${k}_cells"); g=$(value "$f" "${k}_glyph_bytes")
-    r=$(ratio "$b" "$c")
-    echo "| 3 | Bytes written per key: $k (median) | $(or_na "$b") B | cells changed: $(or_na "$c") (their glyphs: $(or_na "$g") B, ratio $(ratio "$b" "$g")) | $r | <= 3 | $(verdict "$r" "<=" 3) |"
+  echo "| # | Figure | Ours | Floor | Ours / floor | Peer, same run | Ours / peer | Goal | |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  row 1 "Start-up to first full frame (median of 30)" "$(value "$out/startup.txt" median_ms)" \
+    "$(value "$out/startup-floor.txt" median_ms)" "less, one-line file" \
+    "$(value "$out/startup-less.txt" median_ms)" " ms" "ours / peer <= 1" peer "<=" 1
+  row 2 "Key to frame, 1,000 root changes and scrolls: median" "$(value "$out/latency.txt" median_ms)" \
+    "$(value "$out/latency-floor.txt" median_ms)" "less, line scrolls" \
+    "$(value "$out/latency-less.txt" median_ms)" " ms" "ours / floor <= 1.3" floor "<=" 1.3
+  row 2 "... 99th percentile" "$(value "$out/latency.txt" p99_ms)" \
+    "$(value "$out/latency-floor.txt" p99_ms)" "less" "$(value "$out/latency-less.txt" p99_ms)" " ms" "" none "<=" 1e9
+  for tier in true 256 16; do
+    f="$out/bytes-$tier.txt"
+    case $tier in true) tn="truecolor" ;; 256) tn="256 colours" ;; 16) tn="16 colours" ;; esac
+    for k in root scroll F7 neck_open neck_close viewer_pgdn; do
+      row 3 "Bytes per key, $tn: $k (median; $(or_na "$(value "$f" "${k}_cells")") cells change)" \
+        "$(value "$f" "${k}_bytes")" "$(value "$f" "${k}_floor_bytes")" "-" "" " B" \
+        "ours / floor <= 1.15" floor "<=" 1.15
+    done
   done
-  echo "|   | ... the same in 256 colours: root $(or_na "$(value "$out/bytes-256.txt" root_bytes)") B, scroll $(or_na "$(value "$out/bytes-256.txt" scroll_bytes)") B; in 16 colours: root $(or_na "$(value "$out/bytes-16.txt" root_bytes)") B, scroll $(or_na "$(value "$out/bytes-16.txt" scroll_bytes)") B | | | | | |"
-  echo "| 4 | CPU waiting at the main screen, ${wait_s} s | $(or_na "$c_main") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_main" "$c_top") | < 0.1 % | $(verdict "$c_main" "<" 0.1) |"
-  echo "|   | CPU in the saver's light stage, ${wait_s} s ($(or_na "$lights") light changes seen) | $(or_na "$c_light") % | top -d 1: $(or_na "$c_top") % | $(ratio "$c_light" "$c_top") | < 0.1 % | $(verdict "$c_light" "<" 0.1) |"
-  echo "| 5 | Peak RSS, 500,000-byte file in the viewer | $(or_na "$r_ours") KiB | less, same file, at its end: $(or_na "$r_less") KiB | $(ratio "$r_ours" "$r_less") | < 8192 KiB | $(verdict "$r_ours" "<" 8192) |"
-  echo "| 6 | Listing 100,000 entries in the selector, Enter to last frame (median of 5) | $(or_na "$ls_pty") ms | ls -U: $(or_na "$ls_peer") ms | $(ratio "$ls_pty" "$ls_peer") | < 3 | $(verdict "$(ratio "$ls_pty" "$ls_peer")" "<" 3) |"
-  echo "|   | ... the listing as a whole command | $(or_na "$ls_ours") ms | ls -U: $(or_na "$ls_peer") ms | $(ratio "$ls_ours" "$ls_peer") | | |"
-  echo "| 7 | Loading 500,000 bytes, 3,500 lines in the viewer, Enter to first page (median of 5) | $(or_na "$ld_pty") ms | wc -l: $(or_na "$ld_peer") ms | $(ratio "$ld_pty" "$ld_peer") | < 3 | $(verdict "$(ratio "$ld_pty" "$ld_peer")" "<" 3) |"
-  echo "|   | ... the loading as a whole command | $(or_na "$ld_ours") ms | wc -l: $(or_na "$ld_peer") ms | $(ratio "$ld_ours" "$ld_peer") | | |"
+  c_floor=$(value "$out/idle-floor.txt" core_percent); c_top=$(value "$out/idle-top.txt" core_percent)
+  row 4 "CPU waiting at the main screen" "$(value "$out/idle-main.txt" core_percent)" "$c_floor" \
+    "top -d 1" "$c_top" " %" "< 0.1 %" ours "<" 0.1
+  row 4 "CPU in the saver's light stage ($(or_na "$(value "$out/idle-light.txt" title_changes)") light changes seen)" \
+    "$(value "$out/idle-light.txt" core_percent)" "" "top -d 1" "$c_top" " %" "< 0.1 %" ours "<" 0.1
+  for path in osc4 cells 16; do
+    f="$out/idle-picture-$path.txt"
+    case $path in osc4) pn="palette sequences" ;; cells) pn="colours in the cells" ;; 16) pn="16 colours" ;; esac
+    row 4 "CPU in the saver's picture, $pn" "$(value "$f" core_percent)" "" "top -d 1" "$c_top" \
+      " %" "<= 0.3 %" ours "<=" 0.3
+    row 4 "... bytes written per second" "$(rate "$(value "$f" bytes_written)" "$(value "$f" seconds)")" \
+      "" "top -d 1" "$(rate "$(value "$out/idle-top.txt" bytes_written)" "$(value "$out/idle-top.txt" seconds)")" \
+      " kB/s" "<= 100 kB/s" ours "<=" 100
+  done
+  row 5 "Peak RSS, 500,000-byte file in the viewer" "$(value "$out/rss.txt" peak_rss_kib)" "" \
+    "less, same file, at its end" "$(value "$out/rss-less.txt" peak_rss_kib)" " KiB" "ours / peer <= 1.5" peer "<=" 1.5
+  row 6 "Listing 100,000 entries, in process" "$(gb_ms BM_ListDirectory/100000)" \
+    "$(gb_ms BM_ListingFloor/100000)" "-" "" " ms" "ours / floor <= 1.3" floor "<=" 1.3
+  row 6 "... as a whole command" "$(csv_ms "$out/listing.csv" 1)" "" "ls -U" \
+    "$(csv_ms "$out/listing.csv" 2)" " ms" "ours / peer <= 1" peer "<=" 1
+  row 6 "... in the selector, Enter to last frame (median of 5)" "$(value "$out/list-pty.txt" list_ms)" "" \
+    "ls -U" "$(csv_ms "$out/listing.csv" 2)" " ms" "" none "<=" 1e9
+  row 7 "Opening 500,000 bytes, 3,500 lines to the first page, whole command" \
+    "$(value "$out/open.txt" median_ms)" "" "less, same file" "$(value "$out/open-less.txt" median_ms)" \
+    " ms" "ours / peer <= 1.2" peer "<=" 1.2
+  row 7 "... loading in process" "$(gb_ms BM_LoadTextFile)" "$(gb_ms BM_LoadingFloor)" "-" "" " ms" "" none "<=" 1e9
+  row 7 "... in the selector, Enter to first page (median of 5)" "$(value "$out/load-pty.txt" load_ms)" "" \
+    "wc -l" "$(csv_ms "$out/loading.csv" 2)" " ms" "" none "<=" 1e9
   echo
   echo "Growth of 6 and 7, in ms: in-process (Google Benchmark) and as whole commands beside the peer."
   echo "Reading goes through every line of the file here; the viewer itself stops at 3,500 lines."
   echo
-  echo "| Entries or lines | Listing in-process | Listing command | ls -U | Reading in-process | Reading command | wc -l |"
-  echo "|---|---|---|---|---|---|---|"
+  echo "| Entries or lines | Listing in-process | Listing floor | Listing command | ls -U | Reading in-process | Reading command | wc -l |"
+  echo "|---|---|---|---|---|---|---|---|"
   for n in 1000 10000 100000; do
-    echo "| $n | $(or_na "$(gb_ms "BM_ListDirectory/$n")") | $(or_na "$(csv_ms "$out/listing-$n.csv" 1)") | $(or_na "$(csv_ms "$out/listing-$n.csv" 2)") | $(or_na "$(gb_ms "BM_ReadTextLines/$n")") | $(or_na "$(csv_ms "$out/loading-$n.csv" 1)") | $(or_na "$(csv_ms "$out/loading-$n.csv" 2)") |"
+    echo "| $n | $(or_na "$(gb_ms "BM_ListDirectory/$n")") | $(or_na "$(gb_ms "BM_ListingFloor/$n")") | $(or_na "$(csv_ms "$out/listing-$n.csv" 1)") | $(or_na "$(csv_ms "$out/listing-$n.csv" 2)") | $(or_na "$(gb_ms "BM_ReadTextLines/$n")") | $(or_na "$(csv_ms "$out/loading-$n.csv" 1)") | $(or_na "$(csv_ms "$out/loading-$n.csv" 2)") |"
   done
   echo
   fit() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/disk.csv" 2>/dev/null || true; }

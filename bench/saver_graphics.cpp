@@ -5,9 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
+#include "console/scan_codes.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 
 namespace tks {
@@ -50,7 +51,7 @@ void BM_GraphicsStage(benchmark::State& state) {
   uint64_t frames = 0;
   for (auto _ : state) {
     const uint64_t start = backend.NowMs();
-    backend.ScriptKey(Keystroke{'x', 0x2D}, ms);
+    backend.ScriptKey(Keystroke{'x', kScanLetters['x' - 'a']}, ms);
     RunGraphicsSaver(p);
     con.ReadKeyCode();  // the keystroke the stage leaves behind
     frames += (backend.NowMs() - start) / HeadlessBackend::kFrameMs;

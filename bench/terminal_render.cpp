@@ -44,7 +44,7 @@ void BM_OneCellChange(benchmark::State& state) {
   Display d = MainScreen();
   Renderer r;
   FrameBytes(r, d);
-  const size_t cell = (24 * kColumns + 79) * 2;  // column 80, row 25: the clock's last digit
+  const size_t cell = CellOffset(80, 25);  // column 80, row 25: the clock's last digit
   size_t bytes = 0;
   int i = 0;
   for (auto _ : state) {
@@ -80,8 +80,8 @@ BENCHMARK(BM_FullRepaint)
 void BM_BlinkingIdleSecond(benchmark::State& state) {
   Display d = MainScreen();
   for (int col = 65; col <= 80; ++col) {
-    d.cells[(0 * kColumns + col - 1) * 2] = 'W';
-    d.cells[(0 * kColumns + col - 1) * 2 + 1] = 0x8E;
+    d.cells[CellOffset(col, 1)] = 'W';
+    d.cells[CellOffset(col, 1) + 1] = 0x8E;
   }
   size_t bytes = 0;
   for (auto _ : state) {

@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the binary links (libc6, libstdc++6, libtinfo6, libncursesw6, ...) with the
 # versions it needs, as dpkg-shlibdeps reads them from the binary itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sound library is opened only when a tone plays; without it tones fall back to the bell.
 # The window (--window) draws with the VGA console font of console-setup-linux.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-setup-linux)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, console-setup-linux")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

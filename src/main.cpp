@@ -6,11 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/chord_command.h"
 #include "app/start_up.h"
 #include "console/console.h"
+#include "console/standard_output.h"
 #include "console/terminal/terminal_backend.h"
 #include "console/window/window_backend.h"
+#include "program/player_options.h"
 
 #ifndef TKS_VERSION
 #define TKS_VERSION "3.6.0"
@@ -19,19 +23,42 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tablaturoskope [--help | --version | --window [--aspect] [--scale N]]\n"
+    "Usage: tablaturoskope [-h | --help | --version]\n"
+    "       tablaturoskope [--lang ru|en] [--window [--aspect] [--scale N]]\n"
+    "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
+    "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "  --window   open a window of its own instead of using the terminal (also TKS_WINDOW=1);\n"
-    "             F11 or Alt+Enter switch it to full screen and back\n"
-    "  --aspect   in the window, give the picture the shape of a 4:3 monitor\n"
-    "  --scale N  open the window at N times 720x400 (1 to 8)\n"
+    "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
+    "  --window        open a window of its own instead of using the terminal (also\n"
+    "                  TKS_WINDOW=1); F11 or Alt+Enter switch it to full screen and back\n"
+    "  --aspect        in the window, give the picture the shape of a 4:3 monitor\n"
+    "  --scale N       open the window at N times 720x400 (1 to 8)\n"
+    "  -h, --help      show this text and exit\n"
+    "  --version       show the version and exit\n"
+    "  --chord SYMBOL...\n"
+    "                  print five fingerings of each chord as diagrams, string 1 at the top,\n"
+    "                  x for a string not played and o for an open one (Am7, F#m7b5,\n"
+    "                  C7(b9), D/F#, Hb; where one symbol names B natural H, a bare B is\n"
+    "                  B flat)\n"
+    "  --tab           with --chord: one line per fingering, low E first: x-0-2-2-1-0  Am\n"
+    "  --all           with --chord: every fingering found, not only five\n"
+    "  --name FRETS... name the chord of each fingering, given low E first as x02210 or\n"
+    "                  x-0-2-2-1-0; a second reading follows after \" or \"\n"
+    "An unknown chord symbol or fingering is reported on standard error, the others are\n"
+    "still answered, and the exit code is 1.\n"
     "\n"
     "See tablaturoskope(1) for the keys of every screen.\n";
+
+// The choices of the environment; the command line overrides them. A value the program does not
+// know is left alone there (the variable may be meant for another version).
+tks::PlayerOptions OptionsFromEnvironment() {
+  tks::PlayerOptions options;
+  if (const char* lang = std::getenv("TKS_LANG")) tks::ParseLanguage(lang, options.language);
+  return options;
+}
 
 // Where the program is shown: the terminal, or a window of its own.
 struct Screen {
@@ -41,61 +68,82 @@ struct Screen {
 
 bool EnvironmentAsksForWindow() {
   const char* v = std::getenv("TKS_WINDOW");
-  return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+  return v != nullptr && *v != '\0' && std::string_view(v) != "0";
 }
 
-// The window's options, which may stand in any order. Gives the complaint about the first
-// argument that is not one of them (or has a wrong value), or nothing.
-std::optional<std::string> TakeWindowOptions(int argc, char** argv, Screen& screen) {
-  screen.window = EnvironmentAsksForWindow();
-  bool tuned = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--window") {
-      screen.window = true;
-    } else if (a == "--aspect") {
-      screen.windowOptions.aspect = tuned = true;
-    } else if (a == "--scale" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 &&
-               argv[i + 1][0] >= '1' && argv[i + 1][0] <= '8') {
-      screen.windowOptions.scale = argv[++i][0] - '0';
-      tuned = true;
-    } else {
-      return "unexpected argument '" + std::string(a) + "' (try --help)";
+int Refuse(std::string_view what) {
+  std::fprintf(stderr, "tablaturoskope: %.*s (try --help)\n", static_cast<int>(what.size()),
+               what.data());
+  return 2;
+}
+
+// The options answer before the terminal is touched, so they work from scripts, pipes and
+// package checks; anything unknown is refused with exit code 2. Returns the exit code when the
+// command line has been answered, and fills `options` otherwise.
+std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options,
+                                     Screen& screen) {
+  // The chord answers print to standard output and leave the screen alone.
+  if (argc > 1) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (tks::IsChordCommand(args)) {
+      const tks::CommandAnswer answer =
+          tks::AnswerChordCommand(args, tks::StandardOutputTakesColour());
+      tks::WriteStandardOutput(answer.out);
+      tks::WriteStandardError(answer.err);
+      return answer.exitCode;
     }
   }
-  if (tuned && !screen.window) return std::string("--aspect and --scale need --window");
-  return std::nullopt;
-}
-
-// The program itself takes no arguments but the window's; --help and --version answer before
-// the terminal is touched, so they work from scripts, pipes and package checks. Anything else
-// is refused with exit code 2. Returns the exit code when the command line has been answered.
-std::optional<int> AnswerCommandLine(int argc, char** argv, Screen& screen) {
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  if (first == "--help" || first == "--version") {
-    if (argc == 2 && first == "--help") {
+  if (argc == 2) {
+    const std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (argc == 2) {
+    if (arg == "--version") {
       std::puts("tablaturoskope " TKS_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "tablaturoskope: unexpected argument '%s' (try --help)\n", argv[2]);
-    return 2;
   }
-  if (auto complaint = TakeWindowOptions(argc, argv, screen)) {
-    std::fprintf(stderr, "tablaturoskope: %s\n", complaint->c_str());
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    // --help and --version stand alone: what follows them is the unexpected argument.
+    if (i == 1 && (arg == "--help" || arg == "-h" || arg == "--version"))
+      return Refuse("unexpected argument '" + std::string(argv[2]) + "'");
+    if (arg == "--lang" || arg.starts_with("--lang=")) {
+      std::string_view value;
+      if (arg == "--lang") {
+        if (i + 1 == argc) return Refuse("--lang needs a language: ru or en");
+        value = argv[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (!tks::ParseLanguage(value, options.language))
+        return Refuse("unknown language '" + std::string(value) + "': ru or en");
+    } else if (arg == "--window") {
+      screen.window = true;
+    } else if (arg == "--aspect") {
+      screen.windowOptions.aspect = true;
+    } else if (arg == "--scale") {
+      const std::string_view n = i + 1 < argc ? argv[i + 1] : "";
+      if (n.size() != 1 || n[0] < '1' || n[0] > '8') return Refuse("--scale needs 1 to 8");
+      screen.windowOptions.scale = n[0] - '0';
+      ++i;
+    } else {
+      return Refuse("unexpected argument '" + std::string(arg) + "'");
+    }
   }
+  if ((screen.windowOptions.aspect || screen.windowOptions.scale != 0) && !screen.window)
+    return Refuse("--aspect and --scale need --window");
   return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tks::PlayerOptions options = OptionsFromEnvironment();
   Screen screen;
-  if (auto code = AnswerCommandLine(argc, argv, screen)) return *code;
+  screen.window = EnvironmentAsksForWindow();
+  if (auto code = AnswerCommandLine(argc, argv, options, screen)) return *code;
   std::string error;
   auto terminal =
       screen.window ? tks::OpenWindow(screen.windowOptions, error) : tks::OpenTerminal(error);
@@ -109,7 +157,7 @@ int main(int argc, char** argv) {
   {
     tks::Console console(*terminal);
     try {
-      tks::RunTablaturoskope(console);
+      tks::RunForPlayer(console, options);
     } catch (const tks::ProgramEnd& end) {
       code = end.code;
       ctrlBreak = end.ctrlBreak;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "app/start_up.h"
 #include "console/console.h"
 #include "files/entry_list.h"
 #include "files/text_viewer.h"
+#include "program/program.h"
 
 namespace perf {
 

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "disk_work.h"
 #include "fixtures.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
   const std::string cmd = argc > 1 ? argv[1] : "";

@@ -2,12 +2,16 @@
 // as less or top) runs in an 80x25 pty with a terminal emulator on the other side; this driver
 // presses keys the way a terminal sends them and times what comes back.
 //
-//   perf_pty startup [--runs N] [--until TEXT] -- CMD...     start-up to the first full frame
+//   perf_pty startup [--runs N] [--until TEXT] [--save FILE] -- CMD...
+//                                                           start-up to the first full frame;
+//                                                           --save keeps the first run's bytes
+//                                                           up to that frame (for floor_frame)
 //   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
 //                                                           key to frame, median and p99
-//   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump] -- CMD...
-//                                                           per key: bytes written, cells
-//                                                           changed, time to the last frame
+//   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump]
+//                 [--tier true|256|16] -- CMD...            per key: bytes written, cells
+//                                                           changed, the floor under the bytes
+//                                                           (floor.h), time to the last frame
 //   perf_pty idle [--seconds S] [--warmup S] [--prep K,K] -- CMD...
 //                                                           CPU used while the program waits
 //   perf_pty rss [--prep K,K] [--expect TEXT] -- CMD...     peak resident set after the keys
@@ -24,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "floor.h"
 #include "pty_session.h"
 
 namespace {
@@ -40,12 +45,14 @@ struct Args {
   double seconds = 60;
   double warmup = 1;
   std::string until;
+  std::string save;
   std::string expect;     // shown after the --prep keys
   std::string expectEnd;  // keys: shown after the last key
   std::string keyset = "main";
   std::vector<std::string> prep;
   std::string measured;  // LABEL:K,LABEL:K,...
   bool dump = false;     // keys: show each key's output, escaped, on standard error
+  perf::FloorTier tier = perf::FloorTier::TrueColour;  // keys: the colours the floor may use
 };
 
 std::vector<std::string> Split(const std::string& text, char by) {
@@ -63,6 +70,12 @@ std::vector<std::string> Split(const std::string& text, char by) {
       "  see the head of bench/perf/perf_pty.cpp for the options\n",
       stderr);
   std::exit(2);
+}
+
+perf::FloorTier TierNamed(const std::string& name) {
+  if (name == "16") return perf::FloorTier::Ansi16;
+  if (name == "256") return perf::FloorTier::Indexed256;
+  return perf::FloorTier::TrueColour;
 }
 
 Args Parse(int argc, char** argv) {
@@ -90,10 +103,12 @@ Args Parse(int argc, char** argv) {
     else if (opt == "--seconds") a.seconds = std::atof(value(i).c_str());
     else if (opt == "--warmup") a.warmup = std::atof(value(i).c_str());
     else if (opt == "--until") a.until = value(i);
+    else if (opt == "--save") a.save = value(i);
     else if (opt == "--expect") a.expect = value(i);
     else if (opt == "--expect-end") a.expectEnd = value(i);
     else if (opt == "--prep") a.prep = Split(value(i), ',');
     else if (opt == "--dump") a.dump = true;
+    else if (opt == "--tier") a.tier = TierNamed(value(i));
     else if (opt == "--env") a.spawn.env.push_back(value(i));
     else if (opt == "--cwd") a.spawn.cwd = value(i);
     else Usage();
@@ -160,6 +175,13 @@ int Startup(const Args& a) {
     PtySession s(a.spawn);
     double t = WaitFirstFrame(s, a.until);
     const auto first = s.Screen();
+    if (r == 0 && !a.save.empty()) {
+      if (FILE* f = std::fopen(a.save.c_str(), "wb")) {
+        const std::string bytes = s.OutputSince(0);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
     // A program that only printed a complaint and left has shown no frame; one whose screen
     // goes on changing after the first frame (beyond its clock) showed a partial frame first.
     s.Settle(150, Clock::now() + std::chrono::milliseconds(500));
@@ -293,8 +315,10 @@ int Keys(const Args& a) {
   if (!ShowsExpected(s, a.expect)) return 1;
   struct Samples {
     std::string label;
-    std::vector<double> bytes, cells, glyphBytes, ms;
+    std::vector<double> bytes, cells, glyphBytes, floor, ms;
   };
+  const perf::ColourNames names = perf::ColourNamesOf(s.Emulator());
+  int unproven = 0;
   std::vector<Samples> all;
   for (const auto& item : Split(a.measured, ',')) {
     auto colon = item.find(':');
@@ -302,6 +326,7 @@ int Keys(const Args& a) {
     const std::string label = item.substr(0, colon), key = item.substr(colon + 1);
     s.Drain();
     const auto before = s.Screen();
+    const perf::FloorStart start = perf::StartOf(s.Emulator());
     const uint64_t read0 = s.BytesRead();
     // Quiet for 120 ms: longer than the lone-Escape delay, far shorter than the clock's second.
     const double ms = PressAndTime(s, key, 120);
@@ -310,8 +335,16 @@ int Keys(const Args& a) {
                    Escaped(s.OutputSince(read0)).c_str());
     if (label == "-") continue;
     auto it = std::find_if(all.begin(), all.end(), [&](auto& x) { return x.label == label; });
-    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}, {}, {}});
+    if (it == all.end()) it = all.insert(all.end(), Samples{label, {}, {}, {}, {}, {}});
     const auto after = s.Screen();
+    // The floor proves itself: replayed over the screen before, it must give the screen after.
+    const auto floor = perf::CheapestUpdate(before, after, start, a.tier, names);
+    if (!perf::ReplayShows(before, start, floor.bytes, after)) {
+      ++unproven;
+      std::fprintf(stderr, "perf_pty: the floor of %s does not reproduce the screen\n",
+                   label.c_str());
+    }
+    it->floor.push_back(static_cast<double>(floor.bytes.size()));
     it->bytes.push_back(static_cast<double>(s.BytesRead() - read0));
     it->cells.push_back(perf::ChangedCells(before, after));
     it->glyphBytes.push_back(perf::ChangedGlyphBytes(before, after));
@@ -322,8 +355,10 @@ int Keys(const Args& a) {
     std::printf("%s_keys %zu\n%s_bytes %.0f\n%s_cells %.0f\n%s_glyph_bytes %.0f\n", l,
                 x.bytes.size(), l, Percentile(x.bytes, 50), l, Percentile(x.cells, 50), l,
                 Percentile(x.glyphBytes, 50));
+    std::printf("%s_floor_bytes %.0f\n", l, Percentile(x.floor, 50));
     std::printf("%s_ms %.3f\n%s_min_ms %.3f\n", l, Percentile(x.ms, 50), l, Percentile(x.ms, 0));
   }
+  if (unproven > 0) return 1;
   if (!ShowsExpected(s, a.expectEnd)) return 1;
   return 0;
 }

@@ -214,16 +214,16 @@ void PtySession::Drain() {
   frameBytes_ = 0;
 }
 
-ShownScreen PtySession::Screen() const {
+ShownScreen ScreenOf(VTermScreen* screen) {
   ShownScreen out(kRows * kColumns);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       VTermScreenCell cell;
-      vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+      vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
       ShownCell& s = out[r * kColumns + c];
       s.ch = cell.chars[0] ? cell.chars[0] : ' ';
-      vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
-      vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
+      vterm_screen_convert_color_to_rgb(screen, &cell.fg);
+      vterm_screen_convert_color_to_rgb(screen, &cell.bg);
       s.fg = (cell.fg.rgb.red << 16) | (cell.fg.rgb.green << 8) | cell.fg.rgb.blue;
       s.bg = (cell.bg.rgb.red << 16) | (cell.bg.rgb.green << 8) | cell.bg.rgb.blue;
       s.attrs = static_cast<uint16_t>(cell.attrs.bold | (cell.attrs.underline << 1) |
@@ -232,6 +232,10 @@ ShownScreen PtySession::Screen() const {
     }
   }
   return out;
+}
+
+ShownScreen PtySession::Screen() const {
+  return ScreenOf(screen_);
 }
 
 std::string PtySession::RowText(int row) const {

@@ -59,6 +59,7 @@ class PtySession {
   void Drain();
 
   ShownScreen Screen() const;
+  VTerm* Emulator() const { return vt_; }
   std::string RowText(int row) const;  // 0-based row, UTF-8, trailing blanks kept
   bool ScreenContains(std::string_view utf8) const;
   uint64_t BytesRead() const { return bytesRead_; }
@@ -103,6 +104,9 @@ class PtySession {
   std::string recent_;  // the latest output, for OutputSince
   uint64_t recentStart_ = 0;
 };
+
+// What an emulator's screen shows, cell by cell.
+ShownScreen ScreenOf(VTermScreen* screen);
 
 // The bytes a terminal of the xterm family sends for a key name ("F7", "Down", "3", "Esc").
 std::string KeyBytes(std::string_view name);

@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "app/start_up.h"
 #include "chords/board.h"
+#include "chords/board_commands.h"
+#include "chords/catalogue.h"
 #include "chords/note_header.h"
+#include "console/scan_codes.h"
 #include "files/text_viewer.h"
 #include "neck/neck_view.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "saver/saver_messages.h"
 #include "screens/chord_names.h"
@@ -51,7 +54,7 @@ void FirstKind(Program& p) {
 
 void LastKind(Program& p) {
   WriteEndMarker(p);
-  p.state.TopKind = p.state.TopKind == 15 ? 16 : 15;
+  p.state.TopKind = p.state.TopKind == kLastTopKind ? kLastTopKind + 1 : kLastTopKind;
   SetStatus(p, "End");
 }
 
@@ -72,17 +75,17 @@ void ShowColourStatus(Program& p) {
 }
 
 void NextColour(Program& p) {
-  p.state.ColourIndex = p.state.ColourIndex == 12 ? 1 : p.state.ColourIndex + 1;
+  StepColour(p.state, +1);
   ShowColourStatus(p);
 }
 
 void PreviousColour(Program& p) {
-  p.state.ColourIndex = p.state.ColourIndex == 1 ? 12 : p.state.ColourIndex - 1;
+  StepColour(p.state, -1);
   ShowColourStatus(p);
 }
 
-void NextMarkerStyle(Program& p) {
-  p.state.MarkerStyle = p.state.MarkerStyle == 6 ? 1 : p.state.MarkerStyle + 1;
+void ChangeMarkerStyle(Program& p) {
+  NextMarkerStyle(p.state);
   SetStatus(p, MarkerStyle(p.state.MarkerStyle));
 }
 
@@ -93,30 +96,29 @@ void OpenFileViewer(Program& p) {
 
 // clang-format off
 constexpr ExtendedKeyAction kExtendedKeys[] = {
-    {0x48, KindUp,           PassEnd::Tail},  // Up
-    {0x4B, KindUp,           PassEnd::Tail},  // Left
-    {0x49, KindUp,           PassEnd::Tail},  // PgUp
-    {0x50, KindDown,         PassEnd::Tail},  // Down
-    {0x4D, KindDown,         PassEnd::Tail},  // Right
-    {0x51, KindDown,         PassEnd::Tail},  // PgDn
-    {0x47, FirstKind,        PassEnd::Tail},  // Home
-    {0x4F, LastKind,         PassEnd::Tail},  // End
-    {0x3B, ShowHelpScreen,   PassEnd::Tail},  // F1
-    {0x3C, ToggleSound,      PassEnd::Next},  // F2
-    {0x3D, RunGraphicsSaver, PassEnd::Tail},  // F3
-    {0x3E, ToggleSaver,      PassEnd::Next},  // F4
-    {0x3F, NextColour,       PassEnd::Tail},  // F5
-    {0x40, PreviousColour,   PassEnd::Tail},  // F6
-    {0x41, NextMarkerStyle,  PassEnd::Tail},  // F7
-    {0x42, ShowChordNames,   PassEnd::Tail},  // F8
-    {0x43, ShowNeckView,     PassEnd::Own},  // F9
-    {0x44, OpenFileViewer,   PassEnd::Own},  // F10
+    {kScanUp,    KindUp,            PassEnd::Tail},
+    {kScanLeft,  KindUp,            PassEnd::Tail},
+    {kScanPgUp,  KindUp,            PassEnd::Tail},
+    {kScanDown,  KindDown,          PassEnd::Tail},
+    {kScanRight, KindDown,          PassEnd::Tail},
+    {kScanPgDn,  KindDown,          PassEnd::Tail},
+    {kScanHome,  FirstKind,         PassEnd::Tail},
+    {kScanEnd,   LastKind,          PassEnd::Tail},
+    {kScanF1,    ShowHelpScreen,    PassEnd::Tail},
+    {kScanF2,    ToggleSound,       PassEnd::Next},
+    {kScanF3,    RunGraphicsSaver,  PassEnd::Tail},
+    {kScanF4,    ToggleSaver,       PassEnd::Next},
+    {kScanF5,    NextColour,        PassEnd::Tail},
+    {kScanF6,    PreviousColour,    PassEnd::Tail},
+    {kScanF7,    ChangeMarkerStyle, PassEnd::Tail},
+    {kScanF8,    ShowChordNames,    PassEnd::Tail},
+    {kScanF9,    ShowNeckView,      PassEnd::Own},
+    {kScanF10,   OpenFileViewer,    PassEnd::Own},
 };
 // clang-format on
 
-void SelectRoot(Program& p, int root) {
-  p.state.RootNote = root;
-  AssignText(p.state.RootName, NoteName(root), kRootNameMax);
+void ChooseRoot(Program& p, int root) {
+  SelectRoot(p.state, root);
   SetStatus(p, p.state.RootName);
   HighlightRoot(p);
   DrawBoardLabels(p);
@@ -124,9 +126,9 @@ void SelectRoot(Program& p, int root) {
 
 // Ordinary keys: Escape, the twelve root keys of the top row, and everything else.
 PassEnd HandleOrdinaryKey(Program& p, uint8_t key) {
-  if (key == 27) ExitReport(p);
+  if (key == kCharEscape) ExitReport(p);
   if (int root = NoteIndexOfKey(key); root != 0) {
-    SelectRoot(p, root);
+    ChooseRoot(p, root);
     return PassEnd::Next;
   }
   WrongKey(p);
@@ -186,14 +188,16 @@ void WrongKey(Program& p) {
 }
 
 void ClampTopKind(Program& p) {
-  if (p.state.TopKind < 1) {
-    p.state.TopKind = 1;
-    WriteHomeMarker(p);
-  } else if (p.state.TopKind > 15) {
-    p.state.TopKind = 15;
-    WriteEndMarker(p);
-  } else {
-    RedrawBoard(p);
+  switch (ClampKind(p.state, kLastTopKind)) {
+    case KindBound::BelowFirst:
+      WriteHomeMarker(p);
+      break;
+    case KindBound::AboveLast:
+      WriteEndMarker(p);
+      break;
+    case KindBound::Inside:
+      RedrawBoard(p);
+      break;
   }
 }
 
@@ -206,7 +210,7 @@ void RunCommandPass(Program& p) {
   WaitForKey(p);
   // Now and then a message of the idle texts fills an empty (or one-letter) status.
   if (s.KeyCount > 20 && s.StatusMessage.size() < 2) {
-    SetStatus(p, SaverMessages(1 + c.RandomBelow(kSaverMessages)));
+    SetStatus(p, SaverMessages(1 + c.RandomBelow(kSaverMessages), p.options.language));
     s.KeyCount = 0;
     s.KeepStatus = 1;
   }

@@ -2,11 +2,12 @@
 
 #include <cctype>
 
-#include "app/clock.h"
 #include "app/command_loop.h"
-#include "app/program.h"
 #include "chords/board.h"
+#include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "program/clock.h"
+#include "program/program.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"
 #include "screens/title_block.h"
@@ -14,7 +15,11 @@
 namespace tks {
 
 void RunTablaturoskope(Console& console) {
-  Program p(console);
+  RunForPlayer(console, {});
+}
+
+void RunForPlayer(Console& console, PlayerOptions options) {
+  Program p(console, options);
   StartUp(p);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "program/player_options.h"
+
 namespace tks {
 
 class Console;
@@ -11,6 +13,8 @@ struct Program;
 
 // Runs the whole program on a console; returns only by ProgramEnd (or ScriptEnded in tests).
 void RunTablaturoskope(Console& console);
+// The same with the player's choices of language and hand.
+void RunForPlayer(Console& console, PlayerOptions options);
 
 // Exit code when the two screen snapshots cannot be reserved at start (the heap overflow
 // code of the runtime the program was first built with).

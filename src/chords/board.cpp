@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "chords/catalogue.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
+#include "program/program.h"
 
 namespace tks {
 

@@ -50,6 +50,9 @@ constexpr std::string_view kChordSuffixes[kKinds] = {
 // ChordCatalogue: for every kind and shape, the fret row pressed on strings 1 (high E) to
 // 6 (low E); "-" leaves the string without a marker.
 //
+// Kind 4 (m+7), shape 3 has string 5 on fret row 4, the root in the bass (on A: x-12-10-9-9-12);
+// fret row 3 there would double the major seventh and leave the chord without its root.
+//
 // Kind 8 (m-5), shape 5 has no cell on string 1: its fret row 4 would sound the major seventh,
 // which the diminished triad does not hold, and strings 2 to 4 already give all three tones.
 constexpr std::string_view kShapeTable[kKinds][kShapes] = {
@@ -57,7 +60,7 @@ constexpr std::string_view kShapeTable[kKinds][kShapes] = {
     /*  1       */ {"1 1 2 3 3 1", "3 4 3 1 1 -", "1 2 1 3 4 -", "1 3 3 3 1 1", "4 1 1 1 3 -"},
     /*  2 m     */ {"1 1 1 3 3 1", "2 4 3 1 1 -", "4 2 1 2 - -", "1 2 3 3 1 1", "4 4 4 1 - -"},
     /*  3 7     */ {"1 1 2 1 3 1", "3 2 3 1 1 -", "1 2 4 3 - -", "1 3 1 3 1 -", "2 1 1 1 3 -"},
-    /*  4 m+7   */ {"1 1 1 2 3 1", "2 3 3 1 1 -", "4 1 1 2 3 -", "1 2 2 3 1 -", "4 1 2 2 - -"},
+    /*  4 m+7   */ {"1 1 1 2 3 1", "2 3 3 1 1 -", "4 1 1 2 4 -", "1 2 2 3 1 -", "4 1 2 2 - -"},
     /*  5 m6    */ {"1 3 1 3 3 1", "2 1 3 1 1 -", "3 1 2 1 3 -", "2 1 2 2 - -", "1 4 1 1 2 1"},
     /*  6 6     */ {"1 3 2 3 3 -", "3 1 3 1 1 -", "1 2 1 3 1 1", "3 3 3 3 1 1", "1 1 1 1 3 1"},
     /*  7 +5    */ {"1 2 2 3 - -", "4 1 1 2 3 -", "1 2 2 3 - -", "1 2 2 3 - -", "4 1 1 2 3 -"},

@@ -2,24 +2,12 @@
 // The musical data: roots, chord kinds, the five shapes of every kind, where each shape starts on
 // the neck, and how pressed cells are drawn. All indexes are 1-based, as the screens count them.
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "program/chord_grids.h"
+
 namespace tks {
-
-inline constexpr int kRoots = 12, kKinds = 17, kShapes = 5, kFretRows = 4, kStrings = 6;
-
-// Four fret rows by six strings; true where the cell is pressed.
-using ShapeGrid = std::array<std::array<bool, kStrings>, kFretRows>;
-
-struct ChordCatalogue {
-  std::array<std::array<ShapeGrid, kShapes>, kKinds> grids{};
-  const ShapeGrid& Grid(int kind, int shape) const { return grids[kind - 1][shape - 1]; }
-  bool Pressed(int kind, int shape, int fretRow, int string) const {
-    return grids[kind - 1][shape - 1][fretRow - 1][string - 1];
-  }
-};
 
 void FillChordCatalogue(ChordCatalogue& catalogue);
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "chords/catalogue.h"
+#include "program/program.h"
 
 namespace tks {
 

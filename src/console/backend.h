@@ -3,6 +3,7 @@
 // real terminal; the headless backend runs on a virtual clock with scripted keys for tests.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace tks {
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
 inline constexpr int kCellBytes = kColumns * kRows * 2;  // 4000
+// Where the cell at (column, row), both 1-based, starts in the cell memory: the character, then
+// the attribute in the next byte.
+constexpr size_t CellOffset(int column, int row) {
+  return static_cast<size_t>(((row - 1) * kColumns + (column - 1)) * 2);
+}
 inline constexpr int kGraphicsWidth = 320;
 inline constexpr int kGraphicsHeight = 200;
 

@@ -10,9 +10,6 @@ namespace tks {
 
 namespace {
 constexpr uint8_t kBlank = ' ';
-inline size_t CellOffset(int column, int row) {
-  return ((row - 1) * kColumns + (column - 1)) * 2;
-}
 }  // namespace
 
 Console::Console(Backend& backend, ConsoleOptions options)
@@ -177,8 +174,12 @@ void Console::WritePalette(int first, std::span<const uint8_t> rgb) {
 
 bool Console::AllocateSnapshots() {
   for (auto& slot : slots_) {
-    if (slot == kNoBlock) slot = heap_.Reserve(kCellBytes);
-    if (slot == kNoBlock) return false;
+    if (slot == kNoBlock) {
+      slot = heap_.Reserve(kCellBytes);
+      if (slot == kNoBlock) return false;
+      // A slot restored before it was ever saved gives an empty screen, never stale bytes.
+      std::memset(heap_.Data(slot), 0, kCellBytes);
+    }
   }
   return true;
 }

@@ -4,9 +4,10 @@
 
 namespace tks {
 
-DosHeap::DosHeap(size_t bytes) : arena_(bytes / kParagraph * kParagraph) {
-  if (!arena_.empty()) free_[0] = arena_.size();
-  freeBytes_ = arena_.size();
+DosHeap::DosHeap(size_t bytes)
+    : arena_(new uint8_t[bytes / kParagraph * kParagraph]), size_(bytes / kParagraph * kParagraph) {
+  if (size_ > 0) free_[0] = size_;
+  freeBytes_ = size_;
 }
 
 BlockRef DosHeap::Reserve(size_t n) {

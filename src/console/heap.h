@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tks {
@@ -26,16 +27,19 @@ class DosHeap {
   // Gives back a block of n bytes that Reserve(n) returned.
   void Release(BlockRef block, size_t n);
 
-  uint8_t* Data(BlockRef block) { return arena_.data() + block; }
-  const uint8_t* Data(BlockRef block) const { return arena_.data() + block; }
+  uint8_t* Data(BlockRef block) { return arena_.get() + block; }
+  const uint8_t* Data(BlockRef block) const { return arena_.get() + block; }
 
   size_t FreeMemory() const { return freeBytes_; }
   size_t LargestFreeBlock() const;
-  size_t Size() const { return arena_.size(); }
+  size_t Size() const { return size_; }
 
  private:
   static size_t RoundUp(size_t n) { return (n + kParagraph - 1) / kParagraph * kParagraph; }
-  std::vector<uint8_t> arena_;
+  // Reserved, not filled: a block's bytes are written by whoever reserves it, so the memory
+  // of the arena is touched only as far as it is used (a fresh run touches a few pages).
+  std::unique_ptr<uint8_t[]> arena_;
+  size_t size_ = 0;
   std::map<size_t, size_t> free_;  // start -> length, no two adjacent
   size_t freeBytes_ = 0;
 };

@@ -77,26 +77,66 @@ uint32_t Size32(off_t size) {
                                                             : static_cast<uint32_t>(size);
 }
 
-// Reads the names and kinds of a folder's entries, "." and ".." left out.
+// Reads the names and kinds of a folder's entries ("." and ".." left out) into one buffer, and
+// gives them as views into it.
 struct RawEntry {
-  std::string name;
+  std::string_view name;
   unsigned char type;
 };
-bool ReadFolder(int dirFd, std::vector<RawEntry>& out) {
+bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<RawEntry>& out) {
   DIR* dir = fdopendir(dirFd);
   if (!dir) {
     close(dirFd);
     return false;
   }
+  struct Place {
+    size_t at, length;
+    unsigned char type;
+  };
+  std::vector<Place> places;
   errno = 0;
   while (dirent* d = readdir(dir)) {
     const char* n = d->d_name;
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    out.push_back({n, d->d_type});
+    const size_t length = std::strlen(n);
+    places.push_back({buffer.size(), length, d->d_type});
+    buffer.insert(buffer.end(), n, n + length);
   }
   const bool ok = errno == 0;
   closedir(dir);
+  out.reserve(places.size());
+  for (const Place& p : places) out.push_back({{buffer.data() + p.at, p.length}, p.type});
   return ok;
+}
+
+// The first eight bytes of a text as a number that orders like the text (big-endian, zeros
+// after its end): most comparisons of a sort end on it.
+uint64_t OrderPrefix(std::string_view s) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+  return key;
+}
+
+// Indexes 0..n-1 ordered by the texts `text(i)` gives, bytes compared as unsigned.
+template <typename Text>
+std::vector<uint32_t> OrderByText(size_t n, Text text) {
+  struct Keyed {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed(n);
+  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderPrefix(text(i)), i};
+  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const std::string_view x = text(a.index), y = text(b.index);
+    return x.size() > 8 || y.size() > 8
+               ? x.substr(std::min<size_t>(8, x.size())) < y.substr(std::min<size_t>(8, y.size()))
+               : false;
+  });
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = keyed[i].index;
+  return order;
 }
 
 int OpenFolder(const std::string& hostDir) {
@@ -196,17 +236,26 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   const int dirFd = OpenFolder(hostDir);
   if (dirFd < 0) return false;
   std::vector<RawEntry> raw;
-  if (!ReadFolder(dirFd, raw)) return false;
-
+  if (!ReadFolder(dirFd, out.names, raw)) return false;
+  // The host gives a folder in an order of its own (hash order on ext4). The short names are
+  // given out, and the entries listed, as in a FAT folder that the files were copied into by
+  // name: the first of two names by host name gets the plain form or the lower tail, and the
+  // search runs in the order of the short names, so the first 80 by name are the ones shown.
+  const std::vector<uint32_t> byHostName =
+      OrderByText(raw.size(), [&](uint32_t i) { return raw[i].name; });
   std::vector<std::string_view> names;
   names.reserve(raw.size());
-  for (auto& r : raw) names.push_back(r.name);
+  for (uint32_t i : byHostName) names.push_back(raw[i].name);
   std::vector<std::string> shortNames = AssignShortNames(names);
 
-  out.entries.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
+  // Short names are upper case throughout, so their byte order is the order regardless of case.
+  const std::vector<uint32_t> byShortName =
+      OrderByText(shortNames.size(), [&](uint32_t i) { return std::string_view(shortNames[i]); });
+  out.entries.reserve(byShortName.size());
+  for (uint32_t i : byShortName) {
     if (shortNames[i].empty()) continue;
-    out.entries.push_back({std::move(raw[i].name), std::move(shortNames[i]), raw[i].type});
+    const RawEntry& r = raw[byHostName[i]];
+    out.entries.push_back({r.name, std::move(shortNames[i]), r.type});
   }
   struct statvfs fs;
   out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
@@ -233,7 +282,9 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
   struct stat st;
   if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
     // Links are followed: a link to a file is that file, a dangling one is no file.
-    const std::string path = listing_.hostDir + (listing_.hostDir == "/" ? "" : "/") + e.hostName;
+    std::string path = listing_.hostDir;
+    if (listing_.hostDir != "/") path += '/';
+    path += e.hostName;
     const bool haveStat = stat(path.c_str(), &st) == 0;
     type = !haveStat             ? DT_UNKNOWN
            : S_ISREG(st.st_mode) ? DT_REG
@@ -265,7 +316,10 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
 }
 
 int HostDisk::FindFirstEntry(std::string_view pattern, uint8_t attributes, SearchEntry& entry) {
-  if (!ReadListing(CurrentHostDirectory(), listing_)) return kPathNotFound;
+  const std::string hostDir = CurrentHostDirectory();
+  const bool fresh = listingIsFresh_ && listing_.valid && listing_.hostDir == hostDir;
+  listingIsFresh_ = false;
+  if (!fresh && !ReadListing(hostDir, listing_)) return kPathNotFound;
   // Below a drive root the search gives "." and ".." ahead of the entries, as DOS does.
   listing_.dots = drives_[current_].path.empty() ? 0 : 2;
   pattern_ = pattern;
@@ -325,11 +379,11 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
     names = &other;
   }
   for (const Entry& e : names->entries)
-    if (e.shortName == key) return e.hostName;
+    if (e.shortName == key) return std::string(e.hostName);
   // Tools and scripts may name an entry by its host name; the program itself only ever gives
   // the short names it was shown, which are looked for first.
   for (const Entry& e : names->entries)
-    if (e.hostName == dosName) return e.hostName;
+    if (e.hostName == dosName) return std::string(e.hostName);
   return std::nullopt;
 }
 
@@ -377,8 +431,15 @@ int HostDisk::ChangeDirectory(std::string_view path) {
   const std::string target = HostPath(drive, where);
   struct stat st;
   if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-  // A folder that cannot be listed is not entered: the user would be stuck in an empty list.
+  // A folder that cannot be listed is not entered: the user would be stuck in an empty list,
+  // far from the folder they came from. Some folders pass the access check and still cannot be
+  // read (the kernel's /proc/1/map_files), so the folder is read here, and the search that
+  // follows the change takes this listing rather than reading the folder again.
   if (faccessat(AT_FDCWD, target.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return kAccessDenied;
+  Listing entered;
+  if (!ReadListing(target, entered)) return kAccessDenied;
+  listing_ = std::move(entered);
+  listingIsFresh_ = true;
   drives_[drive].path = std::move(where);
   current_ = drive;
   return 0;

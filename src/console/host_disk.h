@@ -49,15 +49,19 @@ class HostDisk {
     std::vector<std::string> path;  // host names of the folders below the root
   };
   struct Entry {
-    std::string hostName;
-    std::string shortName;
-    unsigned char type;  // as the folder read gave it (DT_*)
+    std::string_view hostName;  // in the listing's name buffer
+    std::string shortName;      // at most 12 characters: kept in the string itself
+    unsigned char type;         // as the folder read gave it (DT_*)
   };
-  // The entries of one host folder under their short names, in the host's order. Attributes
+  // The entries of one host folder under their short names, in name order. Attributes
   // and sizes are looked up as the search reaches each entry.
   struct Listing {
     bool valid = false;
     std::string hostDir;
+    // The folder's host names one after another: the entries' names point into it, so a
+    // folder of 100,000 entries is one block rather than 100,000 strings. Moving a listing
+    // keeps them where they are.
+    std::vector<char> names;
     std::vector<Entry> entries;
     bool readOnlyMount = false;
     size_t dots = 0;  // 2 below a drive root, where the search gives "." and ".." first
@@ -76,6 +80,7 @@ class HostDisk {
   int current_ = 0;
 
   Listing listing_;
+  bool listingIsFresh_ = false;  // read by ChangeDirectory, not yet searched
   size_t searchNext_ = 0;
   std::string pattern_;
   uint8_t searchAttributes_ = 0;

@@ -89,4 +89,17 @@ constexpr uint8_t kScanLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 
                                       0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
+// Alt with a key of the top row, 1 to 9, 0, - and = (shifted or not): the codes the BIOS gives
+// these instead of the keys' own scan codes.
+constexpr uint8_t kScanAltTopRow[12] = {0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D,
+                                        0x7E, 0x7F, 0x80, 0x81, 0x82, 0x83};
+constexpr uint8_t kScanAltTab = 0xA5;
+// Alt with a key that has no Alt code of its own here (punctuation, the space bar, a Cyrillic
+// letter): an extended key that no screen knows, so it still counts as a key.
+constexpr uint8_t kScanAltOther = 0xFF;
+
+// The characters of Enter and Escape, for the screens that compare a key by its character.
+constexpr uint8_t kCharEnter = 0x0D;
+constexpr uint8_t kCharEscape = 0x1B;
+
 }  // namespace tks

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/program.h"
 #include "files/path_routines.h"
+#include "program/program.h"
 
 namespace tks {
 

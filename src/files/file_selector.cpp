@@ -2,17 +2,26 @@
 
 #include <algorithm>
 
-#include "app/clock.h"
 #include "app/command_loop.h"
-#include "app/program.h"
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 #include "files/entry_list.h"
+#include "program/clock.h"
+#include "program/key_table.h"
+#include "program/program.h"
 
 namespace tks {
 
 namespace {
 
 constexpr int kWindowRows = 16;
+
+constexpr Phrase kPrompt = {"Выберите файл и нажмите Enter.", "Choose a file and press Enter."};
+constexpr Phrase kLegend = {
+    " Keys: Up Down PgUp PgDown Home End; Максимальное количество файлов 80!",
+    " Keys: Up Down PgUp PgDown Home End; at most 80 files are listed!"};
+constexpr Phrase kTooMany = {"Больше 80 файлов [", "Over 80 entries: ["};
+constexpr Phrase kPhrases[] = {kPrompt, kLegend, kTooMany};
 
 // Where the selector stands: the list, the first entry shown and the highlighted row.
 struct Selector {
@@ -36,9 +45,6 @@ void DrawFrame(Program& p) {
   static const std::string kTop = Cp866("╔════════════════════════╗");
   static const std::string kBottom = Cp866("╚════════════════════════╝");
   static const std::string kSide = Cp866("║");
-  static const std::string kPrompt = Cp866("Выберите файл и нажмите Enter.");
-  static const std::string kLegend =
-      Cp866(" Keys: Up Down PgUp PgDown Home End; Максимальное количество файлов 80!");
   Console& c = p.con;
   ClearBox(p, 1, 31, 1, 21, 0x07);
   c.TextAttribute(0x0F);
@@ -54,10 +60,10 @@ void DrawFrame(Program& p) {
   c.MoveCursor(3, 19);
   c.WriteText(kBottom);
   c.MoveCursor(1, 20);
-  c.WriteText(kPrompt);
+  c.WriteText(InLanguage(kPrompt, p.options.language));
   c.TextAttribute(0x70);
   c.MoveCursor(1, 25);
-  c.WriteText(kLegend);
+  c.WriteText(InLanguage(kLegend, p.options.language));
 }
 
 // Puts the highlight on the first entry after the drives; with so many drives that this entry
@@ -75,14 +81,13 @@ void HighlightFirstEntry(Program& p, Selector& s) {
 }
 
 void ListEntries(Program& p, Selector& s) {
-  static const std::string kTooMany = Cp866("Больше 80 файлов [");
   Console& c = p.con;
   ClearBox(p, 4, 27, 3, 18, 0x1B);
   s.Found = ListDirectory(p, s.list);
   if (s.Found > kMaxEntries) {
     c.TextAttribute(0x03);
     c.MoveCursor(5, 21);
-    c.WriteText(kTooMany);
+    c.WriteText(InLanguage(kTooMany, p.options.language));
     c.WriteText(s.Found);
     c.WriteText(std::string_view("]"));
   } else {
@@ -122,21 +127,21 @@ void ShowRefusal(Program& p, int column, std::string_view text, int blanks) {
   c.WriteText(std::string(static_cast<size_t>(blanks), ' '));
 }
 
-void MoveUp(Selector& s) {
+void MoveUp(Program&, Selector& s) {
   if (s.CursorRow > 1)
     --s.CursorRow;
   else if (s.TopEntry > 1)
     --s.TopEntry;
 }
 
-void MoveDown(Selector& s) {
+void MoveDown(Program&, Selector& s) {
   if (s.CursorRow < std::min<int>(s.list.Count, kWindowRows))
     ++s.CursorRow;
   else if (s.TopEntry + 15 < s.list.Count)
     ++s.TopEntry;
 }
 
-void MoveToEnd(Selector& s) {
+void MoveToEnd(Program&, Selector& s) {
   if (s.list.Count > kWindowRows) {
     s.TopEntry = s.list.Count - 15;
     s.CursorRow = kWindowRows;
@@ -154,14 +159,25 @@ void PageUp(Program& p, Selector& s) {
   }
 }
 
-void PageDown(Selector& s) {
+void PageDown(Program& p, Selector& s) {
   if (s.list.Count - s.TopEntry > 32) {
     s.TopEntry += kWindowRows;
     s.CursorRow = 1;
   } else {
-    MoveToEnd(s);
+    MoveToEnd(p, s);
   }
 }
+
+// clang-format off
+constexpr KeyRow<Program&, Selector&> kSelectorKeys[] = {
+    {kScanUp,   MoveUp},
+    {kScanDown, MoveDown},
+    {kScanPgUp, PageUp},
+    {kScanPgDn, PageDown},
+    {kScanHome, HighlightFirstEntry},
+    {kScanEnd,  MoveToEnd},
+};
+// clang-format on
 
 enum class Choice { Listed, Refused, Chosen };
 
@@ -198,6 +214,10 @@ Choice ChooseEntry(Program& p, Selector& s) {
 
 }  // namespace
 
+std::span<const Phrase> FileSelectorPhrases() {
+  return kPhrases;
+}
+
 void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a) {
   Console& c = p.con;
   c.TextAttribute(a);
@@ -212,15 +232,18 @@ void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a) {
 TextTest CheckTextFile(Program& p, std::string_view name) {
   Console& c = p.con;
   if (c.OpenTextFile(name) != 0) return TextTest::Unreadable;
-  bool found = false;
+  bool found = false, binary = false;
   uint8_t previous = 0;
   for (int n = 0; n < 254 && !c.TextFileEnded(); ++n) {
     const uint8_t ch = c.ReadTextChar();
     if (ch == 0x0A && previous == 0x0D) found = true;
+    // Text never holds a NUL; a program or an image does, and a stray LF in it reads as a
+    // line end once lone LFs count as line ends.
+    if (ch == 0) binary = true;
     previous = ch;
   }
   c.CloseTextFile();
-  return found ? TextTest::Text : TextTest::NotText;
+  return found && !binary ? TextTest::Text : TextTest::NotText;
 }
 
 bool IsTextFile(Program& p, std::string_view name) {
@@ -237,42 +260,22 @@ std::optional<std::string> SelectFile(Program& p) {
     draw = true;
     WaitForKey(p);
     // Codes are compared as they come: the 0 ahead of a scan code only redraws, and the scan
-    // code then acts as a key of its own, as does a letter with the same code.
-    switch (p.con.ReadKeyCode()) {
-      case 0x48:  // Up, "H"
-        MoveUp(s);
-        break;
-      case 0x50:  // Down, "P"
-        MoveDown(s);
-        break;
-      case 0x49:  // PgUp, "I"
-        PageUp(p, s);
-        break;
-      case 0x51:  // PgDown, "Q"
-        PageDown(s);
-        break;
-      case 0x47:  // Home, "G"
-        HighlightFirstEntry(p, s);
-        break;
-      case 0x4F:  // End, "O"
-        MoveToEnd(s);
-        break;
-      case 0x0D:  // Enter
-        switch (ChooseEntry(p, s)) {
-          case Choice::Chosen:
-            return s.list[s.Highlighted()].Name;
-          case Choice::Refused:
-            draw = false;
-            break;
-          case Choice::Listed:
-            break;
-        }
-        break;
-      case 0x1B:  // Escape
-        return std::nullopt;
-      default:
-        break;
+    // code then acts as a key of its own, as does a letter with the same code ("H" is Up).
+    const uint8_t code = p.con.ReadKeyCode();
+    if (code == kCharEscape) return std::nullopt;
+    if (code == kCharEnter) {
+      switch (ChooseEntry(p, s)) {
+        case Choice::Chosen:
+          return s.list[s.Highlighted()].Name;
+        case Choice::Refused:
+          draw = false;
+          break;
+        case Choice::Listed:
+          break;
+      }
+      continue;
     }
+    if (const auto* k = FindKeyRow(kSelectorKeys, code)) k->action(p, s);
   }
 }
 

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "program/player_options.h"
 
 namespace tks {
 
@@ -23,8 +26,12 @@ std::optional<std::string> SelectFile(Program& p);
 void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a);
 
 enum class TextTest { Text, NotText, Unreadable };
-// Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A.
+// Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A;
+// a NUL among those characters makes it no text file.
 TextTest CheckTextFile(Program& p, std::string_view name);
 bool IsTextFile(Program& p, std::string_view name);
+
+// The selector's texts in every language.
+std::span<const Phrase> FileSelectorPhrases();
 
 }  // namespace tks

@@ -1,16 +1,18 @@
 #include "files/text_viewer.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "app/clock.h"
 #include "app/command_loop.h"
-#include "app/program.h"
 #include "chords/board.h"
+#include "chords/board_commands.h"
 #include "chords/catalogue.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
+#include "console/scan_codes.h"
 #include "files/file_selector.h"
+#include "program/clock.h"
+#include "program/key_table.h"
+#include "program/program.h"
 #include "screens/chord_names.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"
@@ -41,14 +43,7 @@ void DrawPage(Program& p, TextViewer& v) {
 // The board row follows a change of kind, colour or style; a kind pushed past either end is
 // put back without drawing.
 void BoardStep(Program& p) {
-  int& kind = p.state.TopKind;
-  if (kind < 1) {
-    kind = 1;
-  } else if (kind > 17) {
-    kind = 17;
-  } else {
-    DrawViewerRow(p);
-  }
+  if (ClampKind(p.state, kLastViewerKind) == KindBound::Inside) DrawViewerRow(p);
 }
 
 void WriteTitleRow(Program& p) {
@@ -82,8 +77,95 @@ void WriteStatusRow(Program& p, TextViewer& v, std::string_view name) {
   c.WriteText(std::string_view("Lines: "));
   v.ViewerStatusText.clear();
   for (int col = 1; col <= static_cast<int>(kStatusWidth); ++col)
-    v.ViewerStatusText.push_back(static_cast<char>(c.Cells()[((15 - 1) * 80 + col - 1) * 2]));
+    v.ViewerStatusText.push_back(static_cast<char>(c.Cells()[CellOffset(col, 15)]));
 }
+
+void ChooseRoot(Program& p, int root) {
+  SelectRoot(p.state, root);
+  DrawViewerRowLabels(p);
+  HighlightRoot(p);
+}
+
+void ScrollTo(Program& p, TextViewer& v, int topLine) {
+  v.TopLine = static_cast<int16_t>(topLine);
+  DrawPage(p, v);
+}
+void LineUp(Program& p, TextViewer& v) {
+  ScrollTo(p, v, v.TopLine - 1);
+}
+void LineDown(Program& p, TextViewer& v) {
+  ScrollTo(p, v, v.TopLine + 1);
+}
+void PageUp(Program& p, TextViewer& v) {
+  ScrollTo(p, v, v.TopLine - 12);
+}
+void PageDown(Program& p, TextViewer& v) {
+  ScrollTo(p, v, v.TopLine + 12);
+}
+void FirstPage(Program& p, TextViewer& v) {
+  ScrollTo(p, v, 1);
+}
+void LastPage(Program& p, TextViewer& v) {
+  ScrollTo(p, v, v.store.LineCount - 12);
+}
+
+void NextKind(Program& p, TextViewer&) {
+  ++p.state.TopKind;
+  BoardStep(p);
+}
+void PreviousKind(Program& p, TextViewer&) {
+  --p.state.TopKind;
+  BoardStep(p);
+}
+void NextColour(Program& p, TextViewer&) {
+  StepColour(p.state, +1);
+  BoardStep(p);
+}
+void PreviousColour(Program& p, TextViewer&) {
+  StepColour(p.state, -1);
+  BoardStep(p);
+}
+void ChangeMarkerStyle(Program& p, TextViewer&) {
+  NextMarkerStyle(p.state);
+  BoardStep(p);
+}
+
+void Help(Program& p, TextViewer&) {
+  p.con.SaveScreen(ScreenSlot::Two);
+  ShowHelpScreen(p);
+  p.con.RestoreScreen(ScreenSlot::Two);
+}
+
+// The saver is switched with a short tone, as the viewer has no status line to say so.
+void ToggleSaver(Program& p, TextViewer&) {
+  p.state.SaverEnabled = 1 - p.state.SaverEnabled;
+  p.con.StartTone(300);
+  p.con.Pause(50);
+  p.con.StopTone();
+}
+
+void ChordNames(Program& p, TextViewer&) {
+  ShowChordNames(p);
+}
+
+// clang-format off
+constexpr KeyRow<Program&, TextViewer&> kViewerKeys[] = {
+    {kScanUp,    LineUp},
+    {kScanDown,  LineDown},
+    {kScanPgDn,  PageDown},
+    {kScanPgUp,  PageUp},
+    {kScanHome,  FirstPage},
+    {kScanEnd,   LastPage},
+    {kScanRight, NextKind},
+    {kScanLeft,  PreviousKind},
+    {kScanF1,    Help},
+    {kScanF4,    ToggleSaver},
+    {kScanF5,    NextColour},
+    {kScanF6,    PreviousColour},
+    {kScanF7,    ChangeMarkerStyle},
+    {kScanF8,    ChordNames},
+};
+// clang-format on
 
 }  // namespace
 
@@ -108,7 +190,7 @@ void BrowseAndView(Program& p) {
   c.RestoreScreen(ScreenSlot::One);
   HighlightRoot(p);
   MarkActivity(p);
-  p.state.TopKind = std::clamp(p.state.TopKind, 1, 15);
+  ClampKind(p.state, kLastTopKind);
   p.state.ViewerOpen = 0;
   RedrawBoard(p);
 }
@@ -166,7 +248,6 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
   static const std::string kLegend =
       "   Keys: 0..9 - = Left Right;   Viewer: Up Down PgUp PgDown Home End   ";
   Console& c = p.con;
-  AppState& s = p.state;
   c.TextAttribute(0x70);
   c.MoveCursor(1, 25);
   c.WriteText(kLegend);
@@ -181,78 +262,13 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
     MarkActivity(p);
     uint8_t key = c.ReadKeyCode();
     if (key == 0) key = c.ReadKeyCode();
-    // One table for characters and scan codes alike: "H" scrolls like Up, and F3 (0x3D) is "=".
+    // One table for characters and scan codes alike: "H" scrolls like Up, and F3 is "=".
     if (const int root = NoteIndexOfKey(key); root != 0) {
-      s.RootNote = root;
-      AssignText(s.RootName, NoteName(root), kRootNameMax);
-      DrawViewerRowLabels(p);
-      HighlightRoot(p);
+      ChooseRoot(p, root);
       continue;
     }
-    switch (key) {
-      case 0x48:  // Up
-        --v.TopLine;
-        DrawPage(p, v);
-        break;
-      case 0x50:  // Down
-        ++v.TopLine;
-        DrawPage(p, v);
-        break;
-      case 0x51:  // PgDown
-        v.TopLine += 12;
-        DrawPage(p, v);
-        break;
-      case 0x49:  // PgUp
-        v.TopLine -= 12;
-        DrawPage(p, v);
-        break;
-      case 0x47:  // Home
-        v.TopLine = 1;
-        DrawPage(p, v);
-        break;
-      case 0x4F:  // End
-        v.TopLine = static_cast<int16_t>(v.store.LineCount - 12);
-        DrawPage(p, v);
-        break;
-      case 0x4D:  // Right
-        ++s.TopKind;
-        BoardStep(p);
-        break;
-      case 0x4B:  // Left
-        --s.TopKind;
-        BoardStep(p);
-        break;
-      case 0x3B:  // F1
-        c.SaveScreen(ScreenSlot::Two);
-        ShowHelpScreen(p);
-        c.RestoreScreen(ScreenSlot::Two);
-        break;
-      case 0x3E:  // F4
-        s.SaverEnabled = 1 - s.SaverEnabled;
-        c.StartTone(300);
-        c.Pause(50);
-        c.StopTone();
-        break;
-      case 0x3F:  // F5
-        s.ColourIndex = s.ColourIndex == 12 ? 1 : s.ColourIndex + 1;
-        BoardStep(p);
-        break;
-      case 0x40:  // F6
-        s.ColourIndex = s.ColourIndex == 1 ? 12 : s.ColourIndex - 1;
-        BoardStep(p);
-        break;
-      case 0x41:  // F7
-        s.MarkerStyle = s.MarkerStyle == 6 ? 1 : s.MarkerStyle + 1;
-        BoardStep(p);
-        break;
-      case 0x42:  // F8
-        ShowChordNames(p);
-        break;
-      case 0x1B:  // Escape
-        return;
-      default:
-        break;
-    }
+    if (key == kCharEscape) return;
+    if (const auto* k = FindKeyRow(kViewerKeys, key)) k->action(p, v);
   }
 }
 

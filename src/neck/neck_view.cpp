@@ -4,11 +4,13 @@
 #include <array>
 #include <string>
 
-#include "app/clock.h"
-#include "app/program.h"
 #include "chords/board.h"
 #include "chords/catalogue.h"
 #include "console/cp866.h"
+#include "console/scan_codes.h"
+#include "program/clock.h"
+#include "program/key_table.h"
+#include "program/program.h"
 #include "saver/saver.h"
 #include "screens/title_block.h"
 
@@ -20,13 +22,14 @@ namespace {
 constexpr int kFrameColumnStep = 15, kFrameRowStep = 7;
 constexpr int kFrameFirst = 1, kFrameLastColumn = 61, kFrameLastRow = 15;
 
-// Picker keys, compared by their code alone: the scan code of an extended key or the character
-// of an ordinary one, so H, P, K and M move the frame too.
-constexpr int kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
-constexpr int kKeyEnter = 13, kKeyEscape = 27;
-
-constexpr std::string_view kPickerLegend =
-    "            Выберите схему-рисунок аппликатуры и нажмите Enter         ";
+constexpr Phrase kPickerLegend = {
+    "            Выберите схему-рисунок аппликатуры и нажмите Enter         ",
+    "          Pick a fingering diagram and press Enter, or Space to hear it"};
+// The chord line of the neck picture: chord, root and suffix, the fret, the word after it.
+constexpr Phrase kChord = {"Аккорд ", "Chord: "};
+constexpr Phrase kBuiltFrom = {" построенный от ", " played at fret "};
+constexpr Phrase kFret = {" лада.", "."};
+constexpr Phrase kPhrases[] = {kPickerLegend, kChord, kBuiltFrom, kFret};
 constexpr std::string_view kPictureLegend =
     "        Press any key to continue...                                   ";
 constexpr std::string_view kFretRuler = "  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15";
@@ -41,25 +44,20 @@ constexpr std::array<std::string_view, 6> kStringLines = {
 constexpr std::array<std::string_view, 6> kStringNumbers = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 "};
 
 struct Texts {
-  std::string pickerLegend, pictureLegend, ruler;
+  std::string pictureLegend, ruler;
   std::array<std::string, 6> stringLines;
   std::string frameTop, frameSide, frameBottom;
-  std::string chord, builtFrom, fret;
 };
 
 const Texts& NeckTexts() {
   static const Texts kTexts = [] {
     Texts t;
-    t.pickerLegend = Cp866(kPickerLegend);
     t.pictureLegend = Cp866(kPictureLegend);
     t.ruler = Cp866(kFretRuler);
     for (size_t i = 0; i < kStringLines.size(); ++i) t.stringLines[i] = Cp866(kStringLines[i]);
     t.frameTop = Cp866("╔══════════════╗");
     t.frameSide = Cp866("║");
     t.frameBottom = Cp866("╚══════════════╝");
-    t.chord = Cp866("Аккорд ");
-    t.builtFrom = Cp866(" построенный от ");
-    t.fret = Cp866(" лада.");
     return t;
   }();
   return kTexts;
@@ -100,13 +98,13 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
 
   c.MoveCursor(9, 9);
   c.TextAttribute(0x03);
-  c.WriteText(t.chord);
+  c.WriteText(InLanguage(kChord, p.options.language));
   c.TextAttribute(0x0A);
   c.WriteText(s.RootName);
   c.TextAttribute(0x0B);
   c.WriteText(ChordSuffix(kind));
   c.TextAttribute(0x03);
-  c.WriteText(t.builtFrom);
+  c.WriteText(InLanguage(kBuiltFrom, p.options.language));
   c.WriteText(fret);
   // Above fret 11 the shape is drawn an octave lower, from the nut; the line says so.
   if (fret > 11) {
@@ -115,12 +113,8 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
     c.WriteText(fret);
     c.WriteText(')');
   }
-  c.WriteText(t.fret);
+  c.WriteText(InLanguage(kFret, p.options.language));
   c.NewLine();
-
-  // Colour 1 would not show on the neck; the board keeps the change.
-  if (s.ColourIndex == 1) s.ColourIndex = 11;
-  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
 
   c.MoveCursor(1, 11);
   c.TextAttribute(0x02);
@@ -128,6 +122,11 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
     c.WriteText(number);
     c.NewLine();
   }
+  // Colour 1 would not show on the neck; the board keeps the change.
+  if (s.ColourIndex == 1) s.ColourIndex = 11;
+  // Drawn after the string numbers: a shape from the nut marks its open strings left of the
+  // nut, in the columns of those numbers, and they must not be covered.
+  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
   DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);
   c.TextAttribute(0x70);
@@ -138,6 +137,10 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
 }
 
 }  // namespace
+
+std::span<const Phrase> NeckViewPhrases() {
+  return kPhrases;
+}
 
 void DrawSelectionFrame(Program& p, int column, int row) {
   const Texts& t = NeckTexts();
@@ -157,44 +160,60 @@ void DrawSelectionFrame(Program& p, int column, int row) {
   c.NewLine();
 }
 
+namespace {
+
+// Where the picker's frame stands: its top left corner.
+struct Frame {
+  int column = kFrameFirst, row = kFrameFirst;
+};
+
+void FrameUp(Frame& f) {
+  f.row = std::max(f.row - kFrameRowStep, kFrameFirst);
+}
+void FrameDown(Frame& f) {
+  f.row = std::min(f.row + kFrameRowStep, kFrameLastRow);
+}
+void FrameLeft(Frame& f) {
+  f.column = std::max(f.column - kFrameColumnStep, kFrameFirst);
+}
+void FrameRight(Frame& f) {
+  f.column = std::min(f.column + kFrameColumnStep, kFrameLastColumn);
+}
+
+// Picker keys, compared by their code alone: the scan code of an extended key or the character
+// of an ordinary one, so H, P, K and M move the frame too. Any other key is ignored (the
+// keystroke the saver leaves among them).
+// clang-format off
+constexpr KeyRow<Frame&> kPickerKeys[] = {
+    {kScanUp,    FrameUp},
+    {kScanDown,  FrameDown},
+    {kScanLeft,  FrameLeft},
+    {kScanRight, FrameRight},
+};
+// clang-format on
+
+}  // namespace
+
 void ShowNeckView(Program& p) {
-  const Texts& t = NeckTexts();
   Console& c = p.con;
   c.SaveScreen(ScreenSlot::One);
-  int frameColumn = kFrameFirst, frameRow = kFrameFirst;
-  for (bool picking = true; picking;) {
+  Frame frame;
+  for (;;) {
     c.RestoreScreen(ScreenSlot::One);  // wipes the frame of the last pass
     c.MoveCursor(1, 25);
     c.TextAttribute(0x70);
-    c.WriteText(t.pickerLegend);
-    DrawSelectionFrame(p, frameColumn, frameRow);
+    c.WriteText(InLanguage(kPickerLegend, p.options.language));
+    DrawSelectionFrame(p, frame.column, frame.row);
     WaitWithClock(p);
     uint8_t code = c.ReadKeyCode();
     if (code == 0) code = c.ReadKeyCode();
     p.state.LastKey = code;
-    switch (code) {
-      case kKeyUp:
-        frameRow = std::max(frameRow - kFrameRowStep, kFrameFirst);
-        break;
-      case kKeyDown:
-        frameRow = std::min(frameRow + kFrameRowStep, kFrameLastRow);
-        break;
-      case kKeyLeft:
-        frameColumn = std::max(frameColumn - kFrameColumnStep, kFrameFirst);
-        break;
-      case kKeyRight:
-        frameColumn = std::min(frameColumn + kFrameColumnStep, kFrameLastColumn);
-        break;
-      case kKeyEnter:
-        ShowNeckPicture(p, frameColumn, frameRow);
-        picking = false;
-        break;
-      case kKeyEscape:
-        picking = false;
-        break;
-      default:
-        break;  // ignored, the keystroke the saver leaves among them
+    if (code == kCharEnter) {
+      ShowNeckPicture(p, frame.column, frame.row);
+      break;
     }
+    if (code == kCharEscape) break;
+    if (const auto* k = FindKeyRow(kPickerKeys, code)) k->action(frame);
   }
   c.RestoreScreen(ScreenSlot::One);
   MarkActivity(p);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/clock.h"
-#include "app/program.h"
+#include "program/clock.h"
+#include "program/program.h"
 
 namespace tks {
 
@@ -17,8 +17,10 @@ int IdleSeconds(const Program& p) {
   const AppState& s = p.state;
   if (s.ClockText.empty() || s.LastActivityTime.empty()) return 0;
   int idle = SecondsOfTimeText(s.ClockText) - SecondsOfTimeText(s.LastActivityTime);
-  if (idle < 0) idle += kSecondsPerDay;
-  return idle;
+  // The times carry no date. A clock far earlier in the day than the last activity has crossed
+  // midnight; one a little earlier was set back, and that is no idle time at all.
+  if (idle < -kSecondsPerDay / 2) return idle + kSecondsPerDay;
+  return idle < 0 ? 0 : idle;
 }
 
 void CheckIdle(Program& p) {

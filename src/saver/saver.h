@@ -22,9 +22,10 @@ inline constexpr int kCycledFirstEntry = 35, kCycledEntries = 99;
 // The keystroke the graphics stage leaves behind.
 inline constexpr uint8_t kSaverKeyChar = 10, kSaverKeyScan = 10;
 
-// ClockText minus LastActivityTime in seconds. The times carry no date, so a clock earlier in the
-// day than the last activity has crossed midnight once: 24 hours are added. Reads 0 until both
-// times are set. Only meaningful right after ShowClock has brought ClockText up to date.
+// ClockText minus LastActivityTime in seconds. The times carry no date, so a clock more than 12
+// hours earlier in the day than the last activity has crossed midnight once: 24 hours are added.
+// A clock less far back was set back and reads 0, as does anything before both times are set. Only
+// meaningful right after ShowClock has brought ClockText up to date.
 int IdleSeconds(const Program& p);
 
 // Called by every waiting loop right after ShowClock. Returns at once when nothing is due; when a

@@ -1,9 +1,12 @@
 #pragma once
-// The chord-names screen (F8): the seventeen chord symbols spelt out in Russian and the seven
+// The chord-names screen (F8): the seventeen chord symbols spelt out in words and the seven
 // natural notes with the open strings that sound them. It keeps the calling screen in slot 2,
 // waits for any key with the clock and the idle check running, and puts that screen back.
 
 #include <string_view>
+#include <vector>
+
+#include "program/player_options.h"
 
 namespace tks {
 
@@ -20,5 +23,7 @@ struct ListCursor {
 void WriteListLine(Program& p, ListCursor& at, std::string_view text);
 
 void ShowChordNames(Program& p);
+// The texts of the screen in every language.
+std::vector<Phrase> ChordNamesPhrases();
 
 }  // namespace tks

@@ -1,6 +1,6 @@
 #include "screens/credit_text.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tks {
 

@@ -1,8 +1,8 @@
 #include "screens/title_block.h"
 
-#include "app/program.h"
 #include "chords/note_header.h"
 #include "console/cp866.h"
+#include "program/program.h"
 #include "screens/credit_text.h"
 
 namespace tks {
@@ -12,10 +12,20 @@ const std::string& ProductTitle() {
   return kTitle;
 }
 
-const std::string& DescriptionLine() {
-  static const std::string kLine =
-      Cp866("Определитель аппликатуры аккордов для шестиструнной гитары.");
-  return kLine;
+namespace {
+
+constexpr Phrase kDescription = {"Определитель аппликатуры аккордов для шестиструнной гитары.",
+                                 "Chord fingering finder for the six-string guitar."};
+constexpr Phrase kPhrases[] = {kDescription};
+
+}  // namespace
+
+std::span<const Phrase> TitleBlockPhrases() {
+  return kPhrases;
+}
+
+std::string DescriptionLine(Language language) {
+  return InLanguage(kDescription, language);
 }
 
 void DrawTitleAndCredit(Program& p) {
@@ -35,7 +45,7 @@ void DrawTitleBlock(Program& p) {
   DrawNoteHeader(p);
   c.MoveCursor(9, 22);
   c.TextAttribute(0x0D);
-  c.WriteText(DescriptionLine());
+  c.WriteText(DescriptionLine(p.options.language));
   c.NewLine();
   DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);

@@ -2,7 +2,10 @@
 // The fixed texts around the main board: note header, description, product title, credit line
 // and the function-key legend.
 
+#include <span>
 #include <string>
+
+#include "program/player_options.h"
 
 namespace tks {
 
@@ -12,7 +15,9 @@ void DrawTitleBlock(Program& p);
 
 // Shared with the other information screens (CP866).
 const std::string& ProductTitle();     // 37 characters, for column 44 of row 23
-const std::string& DescriptionLine();  // 59 characters
+std::string DescriptionLine(Language language);  // 59 characters
+// The texts of the title block in every language.
+std::span<const Phrase> TitleBlockPhrases();
 
 // The product title at column 44 of row 23 and credit characters 1 to 37 under it, in 0x03, as
 // every information screen shows them; the attribute stays 0x03.

@@ -6,14 +6,17 @@
 
 #include <set>
 
-#include "app/program.h"
 #include "app/start_up.h"
 #include "chords/board.h"
+#include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
 #include "console/headless/session.h"
+#include "console/scan_codes.h"
+#include "program/program.h"
 #include "saver/saver_messages.h"
 #include "support/golden_screen.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -24,7 +27,7 @@ struct MainScreen : ::testing::Test {
 
   std::string Status() { return s.text(65, 1, 16); }
   // A mark in the middle of a grid line: any redraw of the board writes over it.
-  void Scribble() { s.console().Cells()[((4 - 1) * 80 + 12 - 1) * 2] = '@'; }
+  void Scribble() { CellChar(s.console().Cells(), 12, 4) = '@'; }
   bool Redrawn() { return s.cell(12, 4) != '@'; }
   int Sweeps() {
     int n = 0;
@@ -54,7 +57,7 @@ TEST_F(MainScreen, RootKeyRecoloursTheHeaderAndRewritesOnlyTheLabels) {
   const auto after = s.console().Cells();
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
-      size_t o = ((r - 1) * 80 + c - 1) * 2;
+      size_t o = CellOffset(c, r);
       bool label = r == 1 || r == 8 || r == 15;
       bool header = (r == 23 || r == 24) && c <= 43;
       bool clock = r == 25 && c >= 72;
@@ -207,7 +210,8 @@ TEST_F(MainScreen, WrongKeysSweepWhileTheSoundIsOn) {
 }
 
 TEST_F(MainScreen, UnknownExtendedKeysRedrawTheBoardAndEmptyTheStatus) {
-  for (Keystroke k : {Keystroke{0, 0x52}, Keystroke{0, 0x53}, Keystroke{0, 0x1E}}) {
+  for (Keystroke k : {Keystroke{0, kScanInsert}, Keystroke{0, kScanDelete},
+                      Keystroke{0, kScanLetters[0]}}) {  // Alt+A last
     s.type("4");
     Scribble();
     s.key(k.ch, k.scan);
@@ -287,21 +291,21 @@ struct CommandPass : ::testing::Test {
 TEST_F(CommandPass, KeyCountWrapsWhileEveryKeySetsAStatus) {
   p.state.KeyCount = 250;
   p.state.StatusMessage = "Color 11";
-  for (int i = 0; i < 10; ++i) Pass(0, 0x3F);  // F5
-  EXPECT_EQ(p.state.KeyCount, 4);              // 250 + 10 wrapped at 256, no message on the way
+  for (int i = 0; i < 10; ++i) Pass(0, kScanF5);
+  EXPECT_EQ(p.state.KeyCount, 4);  // 250 + 10 wrapped at 256, no message on the way
   EXPECT_EQ(p.state.StatusMessage.substr(0, 6), "Color ");
-  EXPECT_EQ(p.state.LastKey, 0x3F);
+  EXPECT_EQ(p.state.LastKey, kScanF5);
 }
 
 TEST_F(CommandPass, MessageComesOnlyOverAnEmptyOrOneLetterStatus) {
   p.state.KeyCount = 21;
   p.state.StatusMessage = "Ab/G#";
-  Pass(0, 0x52);
+  Pass(0, kScanInsert);
   EXPECT_EQ(p.state.StatusMessage, "");
   EXPECT_EQ(p.state.KeyCount, 22);
   EXPECT_EQ(p.state.KeepStatus, 0);
   p.state.StatusMessage = "H";
-  Pass(0, 0x52);
+  Pass(0, kScanInsert);
   EXPECT_EQ(p.state.KeyCount, 1);
   EXPECT_EQ(p.state.KeepStatus, 1);
   EXPECT_GE(p.state.StatusMessage.size(), 2u);
@@ -314,8 +318,10 @@ TEST_F(CommandPass, ExtendedKeyTableHoldsEachScanCodeOnce) {
     EXPECT_TRUE(seen.insert(k.scan).second) << int(k.scan);
     EXPECT_NE(k.action, nullptr);
   }
-  for (int scan = 0x3B; scan <= 0x44; ++scan) EXPECT_TRUE(seen.count(scan)) << scan;  // F1-F10
-  for (int scan : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51}) EXPECT_TRUE(seen.count(scan));
+  for (int scan = kScanF1; scan <= kScanF10; ++scan) EXPECT_TRUE(seen.count(scan)) << scan;
+  for (int scan :
+       {kScanHome, kScanUp, kScanPgUp, kScanLeft, kScanRight, kScanEnd, kScanDown, kScanPgDn})
+    EXPECT_TRUE(seen.count(scan));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "console/headless/session.h"
+#include "program/program.h"
 #include "support/golden_screen.h"
 
 namespace tks {

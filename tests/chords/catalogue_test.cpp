@@ -60,6 +60,29 @@ TEST_F(CatalogueTest, EveryPressedCellSoundsAToneOfItsChordOnEveryRoot) {
           }
 }
 
+// The other half of the same promise: every diagram, on every root, sounds the root and every
+// tone of its chord. Only the perfect fifth may be left out, and only of chords of four or more
+// tones, as guitarists do; an altered fifth is what names its chord and must sound.
+TEST_F(CatalogueTest, EveryDiagramSoundsTheRootAndEveryToneOfItsChordOnEveryRoot) {
+  constexpr int kPerfectFifth = 7;
+  for (int kind = 1; kind <= kKinds; ++kind)
+    for (int shape = 1; shape <= kShapes; ++shape)
+      for (int root = 1; root <= kRoots; ++root) {
+        std::set<int> sounded;
+        for (int f = 1; f <= kFretRows; ++f)
+          for (int s = 1; s <= kStrings; ++s)
+            if (catalogue.Pressed(kind, shape, f, s)) {
+              int fret = BaseFret(kind, root, shape) + f - 1;
+              sounded.insert(((kOpenString[s] + fret - RootPitch(root)) % 12 + 12) % 12);
+            }
+        for (int tone : kChordTones[kind]) {
+          if (tone == kPerfectFifth && kChordTones[kind].size() >= 4) continue;
+          EXPECT_TRUE(sounded.count(tone)) << "kind " << kind << " shape " << shape << " root "
+                                           << NoteName(root) << " lacks interval " << tone;
+        }
+      }
+}
+
 TEST_F(CatalogueTest, ShapesPressAtMostOneCellPerStringAnd419InAll) {
   int total = 0;
   for (int kind = 1; kind <= kKinds; ++kind)

@@ -119,6 +119,33 @@ TEST(HostDiskTest, BelowARootTheSearchStartsWithDotAndDotDot) {
   EXPECT_NE(disk.FindNextEntry(e), 0);  // and stays ended
 }
 
+TEST(HostDiskTest, AFolderIsSearchedInNameOrderWithTailsGivenInNameOrder) {
+  TempTree t;
+  t.dir("c/d");
+  // Made in an order that is neither the names' order nor its reverse.
+  for (const char* name : {"GAMMA", "Long Name Two.txt", "zeta.txt", "Alpha.txt", "Песня.txt",
+                           "Long Name One.txt", "beta", "readme.txt", "README.TXT"})
+    t.file(std::string("c/d/") + name);
+  t.dir("c/d/delta dir").dir("c/d/Chords");
+  HostDisk disk({t.path("c")}, t.path("c/d"));
+  std::vector<std::string> names;
+  SearchEntry e;
+  for (int rc = disk.FindFirstEntry("*.*", 0x3F, e); rc == 0; rc = disk.FindNextEntry(e))
+    names.push_back(Utf8FromCp866(e.name));
+  const std::vector<std::string> want = {
+      ".",        "..",           "ALPHA.TXT",    "BETA",       "CHORDS",       "DELTAD~1",
+      "GAMMA",    "LONGNA~1.TXT", "LONGNA~2.TXT", "README.TXT", "README~1.TXT", "ZETA.TXT",
+      "ПЕСНЯ.TXT"};
+  EXPECT_EQ(names, want);
+  // The first of two names by host name keeps the plain form or the lower tail.
+  for (const auto& [shortName, content] :
+       {std::pair{"longna~1.txt", "Long Name One.txt"}, {"readme.txt", "README.TXT"}}) {
+    t.file(std::string("c/d/") + content, content);
+    ASSERT_EQ(disk.OpenTextFile(shortName), 0) << shortName;
+    EXPECT_EQ(ReadAll(disk), content) << shortName;
+  }
+}
+
 TEST(HostDiskTest, CountingTheRestGivesWhatTheSearchWouldHaveGiven) {
   TempTree t;
   t.dir("c/d");

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/headless/session.h"
+#include "console/scan_codes.h"
 
 namespace tks {
 namespace {
@@ -23,9 +24,9 @@ TEST(KeyboardTest, ExtendedKeysReadAsZeroThenTheScanCode) {
   s.type("a").press("F9").press("Up");
   EXPECT_EQ(s.cell(1, 1), 'a');
   EXPECT_EQ(s.cell(2, 1), 0);
-  EXPECT_EQ(s.cell(3, 1), 0x43);
+  EXPECT_EQ(s.cell(3, 1), kScanF9);
   EXPECT_EQ(s.cell(4, 1), 0);
-  EXPECT_EQ(s.cell(5, 1), 0x48);
+  EXPECT_EQ(s.cell(5, 1), kScanUp);
   s.press("Esc");
   EXPECT_TRUE(s.finished());
   EXPECT_EQ(s.exitCode(), 7);
@@ -35,12 +36,12 @@ TEST(KeyboardTest, PushedKeysComeAfterWaitingOnesAndFlushEmptiesAll) {
   HeadlessBackend backend;
   Console con(backend);
   con.PushKey('x', 0);
-  con.PushKey(0, 0x50);
+  con.PushKey(0, kScanDown);
   ASSERT_TRUE(con.KeyWaiting());
   EXPECT_EQ(con.ReadKeyCode(), 'x');
   EXPECT_EQ(con.ReadKeyCode(), 0);
   EXPECT_TRUE(con.KeyWaiting());  // the scan code is still owed
-  EXPECT_EQ(con.ReadKeyCode(), 0x50);
+  EXPECT_EQ(con.ReadKeyCode(), kScanDown);
   EXPECT_FALSE(con.KeyWaiting());
   con.PushKey(10, 10);
   con.LockKeyStates().caps = true;

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 struct ScreenTest : ::testing::Test {
   HeadlessBackend backend;
   Console con{backend};
-  uint8_t Ch(int c, int r) { return con.Cells()[((r - 1) * 80 + c - 1) * 2]; }
-  uint8_t At(int c, int r) { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
+  uint8_t Ch(int c, int r) { return CellChar(con.Cells(), c, r); }
+  uint8_t At(int c, int r) { return CellAttr(con.Cells(), c, r); }
 };
 
 TEST_F(ScreenTest, WritesAtCursorInTheAttributeAndWrapsAfterColumn80) {

@@ -90,7 +90,9 @@ TEST_P(GraphicsStage, DrawnInHalfBlocksAndLeftForTheTextScreen) {
   EXPECT_EQ(t.ExitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Palette, GraphicsStage, ::testing::Values("cells", "osc4"));
+// Named by the way the palette reaches the terminal: recoloured cells, or palette changes.
+INSTANTIATE_TEST_SUITE_P(Palette, GraphicsStage, ::testing::Values("cells", "osc4"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(GraphicsStage, PaletteEntriesAreResetWhenTheProgramEndsInIt) {
   PtyOptions options;

@@ -8,6 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "support/pty_terminal.h"
 
@@ -59,28 +63,59 @@ TEST(TerminalLifecycle, CtrlCEndsWith255AndCaret) {
   EXPECT_THAT(t.NormalScreenText(), HasSubstr("^C"));
 }
 
-struct SignalCase {
-  int sig;
-  int exitCode;
-};
+// Every signal whose default action ends the process: the program gives the terminal back and
+// ends as the signal would have ended it, with 128 + its number (Ctrl-Break's 255 for SIGINT).
+std::vector<int> TerminatingSignals() {
+  const std::set<int> notEnding = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU,
+                                   SIGCONT, SIGCHLD, SIGURG,  SIGWINCH};
+  std::vector<int> signals;
+  for (int sig = 1; sig < 32; ++sig)
+    if (!notEnding.count(sig)) signals.push_back(sig);
+  signals.push_back(SIGRTMIN);
+  signals.push_back(SIGRTMAX);
+  return signals;
+}
 
-class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+class TerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignals, GiveTheTerminalBackAndEnd) {
+  const int sig = GetParam();
   PtyTerminal t;
   ASSERT_TRUE(ScreenDrawn(t));
-  t.Signal(GetParam().sig);
+  t.Signal(sig);
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), GetParam().exitCode);
+  EXPECT_EQ(t.ExitCode(), sig == SIGINT ? 255 : 128 + sig);
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
   EXPECT_FALSE(t.AltScreen());
   EXPECT_TRUE(t.CursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TerminalSignals,
-                         ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
-                                           SignalCase{SIGINT, 255}, SignalCase{SIGSEGV, 139},
-                                           SignalCase{SIGABRT, 134}, SignalCase{SIGQUIT, 131}));
+INSTANTIATE_TEST_SUITE_P(All, TerminalSignals, ::testing::ValuesIn(TerminatingSignals()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name ? "SIG" + std::string(name)
+                                       : "SIGRT" + std::to_string(info.param);
+                         });
+
+// A key typed before the program has taken the terminal stays in the keyboard buffer and ends
+// the start-up help screen, as on a PC. A shell reads the first line and then starts the program,
+// so "x" is surely typed ahead: it waits, unfinished, in the terminal's line buffer.
+TEST(TerminalLifecycle, KeyTypedAheadEndsTheHelpScreen) {
+  const char* binary = std::getenv("TKS_BINARY");
+  ASSERT_NE(binary, nullptr);
+  PtyOptions options;
+  options.binary = "/bin/sh";
+  options.args = {"-c", "read -r line && exec \"$0\"", binary};
+  PtyTerminal t(options);
+  t.Send("go\nx");
+  ASSERT_TRUE(ScreenDrawn(t));
+  EXPECT_TRUE(t.WaitFor([&] { return t.Row(23).find("Ab/G#") != std::string::npos; }, 3000))
+      << "still on the help screen:\n"
+      << t.ScreenText();
+  t.Send(PtyTerminal::Key("Ctrl-C"));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+}
 
 TEST(TerminalLifecycle, DumbTerminalIsRefused) {
   PtyOptions options;
@@ -112,6 +147,44 @@ TEST(TerminalLifecycle, TerminalWithoutCursorAddressingIsRefused) {
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
   std::remove(source.c_str());
   std::system(("rm -rf " + dir).c_str());
+}
+
+// With too few file descriptors the program cannot wait for input. Each limit from the fewest to
+// plenty either refuses at start (exit code 2, a message, the terminal as it was) or gives a
+// program that reads its keys; one of them is the limit at which the input wait cannot be made.
+TEST(TerminalLifecycle, TooFewFileDescriptorsRefuseOrRunNeverSpin) {
+  const char* binary = std::getenv("TKS_BINARY");
+  ASSERT_NE(binary, nullptr);
+  std::set<std::string> refusals;
+  bool ran = false;
+  for (int limit = 3; limit <= 16; ++limit) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+    PtyOptions options;
+    options.binary = "/bin/sh";
+    options.args = {"-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\"", binary};
+    PtyTerminal t(options);
+    const bool ended = t.WaitFor([&] { return t.Exited() || t.AltScreen(); }) && t.Exited();
+    if (!ended) {
+      ASSERT_TRUE(ScreenDrawn(t));
+      t.Send(PtyTerminal::Key("Ctrl-C"));
+      ASSERT_TRUE(t.WaitExit(3000)) << "the keys are not read";
+      EXPECT_EQ(t.ExitCode(), 255);
+      ran = true;
+    } else if (t.ExitCode() == 127) {
+      continue;  // too few for the loader: the program never ran
+    } else {
+      EXPECT_EQ(t.ExitCode(), 2);
+      const std::string text = t.NormalScreenText();
+      const size_t at = text.find("tablaturoskope: ");
+      ASSERT_NE(at, std::string::npos) << text;
+      refusals.insert(text.substr(at, text.find('\n', at) - at));
+    }
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+    EXPECT_FALSE(t.AltScreen());
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_THAT(refusals, ::testing::Contains(HasSubstr("epoll_create1")))
+      << ::testing::PrintToString(refusals);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <csignal>
 #include <fstream>
 
 #include "files/temp_tree.h"
@@ -58,7 +60,7 @@ TEST(TerminalSizes, SmallerTerminalShowsANoticeUntilItGrows) {
   EXPECT_THAT(t.ScreenText(), HasSubstr("this terminal is 70x20"));
   t.Resize(79, 25);
   ASSERT_TRUE(t.WaitForText("this terminal is 79x25"));
-  // The program goes on underneath: keys still work while the notice stands.
+  // A key typed under the notice acts once the screen is back.
   t.Send("3");
   t.Resize(80, 25);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != before; })) << "the root key was taken";
@@ -69,7 +71,81 @@ TEST(TerminalSizes, SmallerTerminalShowsANoticeUntilItGrows) {
   EXPECT_EQ(t.ModeNow(), t.ModeBefore());
 }
 
-TEST(TerminalColours, NoColorUsesBoldAndReverseOnly) {
+// Under the notice nothing is seen, so nothing acts: keys wait for the screen, Escape included,
+// and the notice says how to leave meanwhile.
+TEST(TerminalSizes, KeysWaitUnderTheNotice) {
+  PtyTerminal t;
+  ASSERT_TRUE(PastHelp(t));
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitForText("needs 80x25"));
+  EXPECT_THAT(t.ScreenText(), HasSubstr("Ctrl-C"));
+  t.Send("\x1b");
+  // Longer than the exit report takes to type itself out.
+  EXPECT_FALSE(t.WaitExit(3000)) << "Escape acted unseen";
+  EXPECT_THAT(t.ScreenText(), HasSubstr("needs 80x25"));
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitExit()) << "the held keys are given once the screen shows";
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+}
+
+// 80x24, the size most windows open with: the program asks for one row more, and where the
+// window cannot grow it shows rows 1 to 24 (without the legend row and its clock).
+TEST(TerminalSizes, At80x24TheBoardShowsWithoutRow25) {
+  PtyOptions o;
+  o.rows = 24;
+  PtyTerminal t(o);
+  ASSERT_TRUE(PastHelp(t)) << t.ScreenText();
+  EXPECT_EQ(t.Row(24).substr(0, 15), "1     2 3     4") << "row 24 is not overwritten";
+  EXPECT_THAT(t.ScreenText(), ::testing::Not(HasSubstr("needs 80x25")));
+  EXPECT_THAT(t.Output(), HasSubstr("\x1b[8;25;80t"));
+  ASSERT_TRUE(LeaveWith(t, "\x1b"));
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
+bool ClockInRow(PtyTerminal& t, int row) {
+  const std::string r = t.Row(row);
+  return r.size() >= 80 && std::isdigit(static_cast<unsigned char>(r[72])) && r[73] == ':' &&
+         r[76] == ':';
+}
+
+struct EndCase {
+  const char* what;
+  std::string keys;
+  int sig;
+  int code;
+};
+
+// A window that takes the request grows to 80x25 and gets its 24 rows back however the program
+// ends.
+TEST(TerminalSizes, At80x24AResizableWindowGrowsAndShrinksBack) {
+  const EndCase kEnds[] = {
+      {"Escape", "\x1b", 0, 0},
+      {"Ctrl-C", "\x03", 0, 255},
+      {"SIGTERM", "", SIGTERM, 143},
+      {"crash", "", SIGSEGV, 139},
+  };
+  for (const EndCase& end : kEnds) {
+    SCOPED_TRACE(end.what);
+    PtyOptions o;
+    o.rows = 24;
+    o.resizableWindow = true;
+    PtyTerminal t(o);
+    ASSERT_TRUE(PastHelp(t)) << t.ScreenText();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Rows() == 25 && ClockInRow(t, 25); })) << t.ScreenText();
+    if (end.sig != 0) {
+      t.Signal(end.sig);
+      ASSERT_TRUE(t.WaitExit());
+    } else {
+      ASSERT_TRUE(LeaveWith(t, end.keys));
+    }
+    EXPECT_EQ(t.ExitCode(), end.code);
+    EXPECT_EQ(t.Rows(), 24);
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  }
+}
+
+TEST(TerminalColours, NoColorUsesAttributesOnly) {
   PtyOptions o;
   o.env = {{"NO_COLOR", "1"}};
   PtyTerminal t(o);

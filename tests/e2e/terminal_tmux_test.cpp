@@ -72,13 +72,8 @@ class Tmux {
   }
   int ProgramPid() const {
     // The shell's child is the job's bash; its child is the program.
-    auto child = [](int pid) {
-      return std::atoi(ReadWholeFile("/proc/" + std::to_string(pid) + "/task/" +
-                                     std::to_string(pid) + "/children")
-                           .c_str());
-    };
-    const int job = child(ShellPid());
-    return job > 0 ? child(job) : 0;
+    const int job = FirstChild(ShellPid());
+    return job > 0 ? FirstChild(job) : 0;
   }
   bool WaitEnd() const {
     return WaitFor([&] { return fs::exists(dir_ / "rc"); });
@@ -186,6 +181,24 @@ TEST_F(TerminalUnderTmux, ResizeSmallerAndBack) {
     return now.find("needs 80x25") == std::string::npos &&
            now.substr(0, now.size() / 2) == running.substr(0, running.size() / 2);
   }));
+  ASSERT_TRUE(LeaveWithEscape(t_));
+  ExpectGivenBack(0);
+}
+
+TEST_F(TerminalUnderTmux, At80x24TheBoardStaysWithoutRow25) {
+  t_.Keys("Enter");  // past the help screen
+  ASSERT_TRUE(Tmux::WaitFor([&] { return t_.Pane().find("┌xx") != std::string::npos; }));
+  t_.Tm("resize-window -t t -x 80 -y 24");
+  auto line = [&](int n) {
+    std::istringstream pane(t_.Pane());
+    std::string l;
+    for (int i = 0; i < n && std::getline(pane, l);) ++i;
+    return l;
+  };
+  ASSERT_TRUE(Tmux::WaitFor([&] { return line(24).rfind("1     2 3     4", 0) == 0; }))
+      << t_.Pane();
+  EXPECT_NE(line(23).find("Ab/G#"), std::string::npos);
+  EXPECT_EQ(t_.Pane().find("needs 80x25"), std::string::npos);
   ASSERT_TRUE(LeaveWithEscape(t_));
   ExpectGivenBack(0);
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/program.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
 #include "files/temp_tree.h"
+#include "program/program.h"
 
 namespace tks {
 namespace {

@@ -2,13 +2,18 @@
 
 #include "files/file_selector.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "app/program.h"
+#include <cerrno>
+
 #include "console/headless/headless_backend.h"
 #include "console/host_disk.h"
 #include "files/entry_list.h"
+#include "files/failing_folder.h"
 #include "files/files_fixture.h"
+#include "program/program.h"
 
 namespace tks {
 namespace {
@@ -205,6 +210,15 @@ TEST_F(Selector, TextTestAtItsLimits) {
            std::string(300, '\xC3'),
        "binary", false},
       {"exact.txt", "Am\r\n" + std::string(499996, 'x'), "exact", true},  // 500000 bytes
+      // A program with a stray LF among its first bytes, as a copy of an ELF binary has.
+      {"prog",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0\x01\0\0\0\x0A\x10\0\0",
+                   28) +
+           std::string(3000, '\0'),
+       "prog", false},
+      {"nulcrlf.txt", std::string("Am\r\nC\0G\r\n", 9), "nulcrlf", false},
+      {"nullate.txt", "Am\r\n" + std::string(250, 'x') + std::string(1, '\0'), "nullate", true},
   };
   for (const auto& c : cases) t.file("c/work/" + c.file, c.content);
   OpenSelector();
@@ -241,6 +255,44 @@ TEST_F(Selector, FilesThatCannotBeReadAndFoldersThatCannotBeEnteredKeepTheSelect
   EXPECT_EQ(s().text(8, 1, 22), std::string(22, ' '));
   EXPECT_TRUE(SelectorOpen());
   EXPECT_EQ(HighlightedRow(), 3);
+}
+
+// A folder that may be opened and passes the access check, but whose reading then fails.
+TEST_F(Selector, AFolderThatCannotBeListedIsNotEntered) {
+  t.dir("c/work/broken").file("c/work/broken/x.txt", "x\r\n").file("c/work/song.txt", "Am\r\n");
+  struct Case {
+    std::string what, name;
+  };
+  std::vector<Case> cases = {{"reading fails", "BROKEN"}};
+  testing::FailReadingOf(t.path("c/work/broken"));
+  // Root may open and enter this folder of the kernel's, but not read it.
+  if (DIR* maps = opendir("/proc/1/map_files")) {
+    errno = 0;
+    while (readdir(maps)) {
+    }
+    if (errno != 0 && access("/proc/1/map_files", R_OK | X_OK) == 0) {
+      t.link("/proc/1/map_files", "c/work/maps");
+      cases.push_back({"/proc/1/map_files", "MAPS"});
+    }
+    closedir(maps);
+  }
+  OpenSelector();
+  for (const auto& c : cases) {
+    Highlight(c.name);
+    const int row = HighlightedRow();
+    s().press("Enter");
+    EXPECT_EQ(s().text(8, 1, 22), "Can't enter directory!") << c.what;
+    EXPECT_EQ(s().console().Disk().CurrentHostDirectory(), t.path("c/work")) << c.what;
+    s().press("Down");  // ends the message and moves on in the folder listed before
+    EXPECT_EQ(s().text(8, 1, 22), std::string(22, ' ')) << c.what;
+    EXPECT_EQ(HighlightedRow(), row + 1) << c.what;
+    EXPECT_EQ(NameAt(3), "..") << c.what;
+    EXPECT_NE(RowOf("song"), 0) << c.what;
+  }
+  testing::FailReadingOf("");
+  Highlight("BROKEN");
+  s().press("Enter");
+  EXPECT_EQ(NameAt(4), "x") << "entered once it can be read";
 }
 
 TEST_F(Selector, PermissionsAreRespected) {
@@ -318,6 +370,26 @@ TEST_F(Selector, DrivesAndFoldersAreEnteredAndStayEntered) {
   EXPECT_EQ(s().console().Disk().CurrentHostDirectory(), t.path("d"));
   s().press("F10");  // the next F10 starts where the last one ended
   EXPECT_EQ(NameAt(3), "notes");
+}
+
+TEST_F(Selector, InAFolderOfTwoHundredSongsTheFirstByNameAreTheOnesListed) {
+  std::vector<int> order(200);
+  for (int i = 0; i < 200; ++i) order[i] = (i * 73) % 200;  // made out of order
+  for (int i : order) {
+    char name[32];
+    std::snprintf(name, sizeof name, "c/work/song%03d.txt", i);
+    t.file(name, "Am\r\n");
+  }
+  t.dir("c/work/zz-last");
+  OpenSelector();
+  EXPECT_EQ(s().text(5, 21, 22), "Больше 80 файлов [204]");
+  // Two drives, "..", and the 77 first names: no folder among them, song000 to song076.
+  for (int r = 4; r <= 16; ++r)
+    EXPECT_EQ(NameAt(r), "song" + std::string(r - 4 < 10 ? "00" : "0") + std::to_string(r - 4))
+        << r;
+  s().press("End");
+  EXPECT_EQ(NameAt(16), "song076");
+  EXPECT_EQ(NameAt(15), "song075");
 }
 
 TEST_F(Selector, AHundredThousandEntries) {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "chords/catalogue.h"
 #include "files/files_fixture.h"
+#include "program/program.h"
 
 namespace tks {
 namespace {

@@ -129,17 +129,17 @@ void ExpectNeckPicture(const Session& s, const Choice& c, int colourIndex) {
                                          : kStringLineInner;
     std::vector<uint8_t> attrs(49, 0x07);
     // Fret row i lands on neck fret fret + i - 1, in the two columns left of that fret's wire;
-    // a marker for fret 0 would stand left of the nut, under the string number.
+    // a marker for fret 0 stands left of the nut, in place of the string number.
     std::string cp = Cp866(expected);
+    cp.replace(0, 2, std::to_string(string) + " ");
+    attrs[0] = attrs[1] = 0x02;
     for (int i = 1; i <= kFretRows; ++i) {
       const int neckFret = fret + i - 1;
-      if (!grid[i - 1][string - 1] || neckFret == 0) continue;
+      if (!grid[i - 1][string - 1]) continue;
       const int col = 3 * neckFret + 1;
       cp.replace(col - 1, 2, MarkerStyle(1));
       attrs[col - 1] = attrs[col] = markerAttr;
     }
-    cp.replace(0, 2, std::to_string(string) + " ");
-    attrs[0] = attrs[1] = 0x02;
     EXPECT_EQ(s.text(1, row, 49), Utf8FromCp866(cp));
     for (int col = 1; col <= 49; ++col)
       EXPECT_EQ(s.attr(col, row), attrs[col - 1]) << "column " << col;
@@ -182,6 +182,49 @@ TEST(NeckPictureTest, FretsFromTwelveUpAreDrawnFromTheNutAndZeroLikeTwelve) {
     const std::string raw = std::to_string(fret);
     const std::string shown = fret > 11 ? raw + "(" + std::to_string(fret - 12) + ")" : raw;
     EXPECT_NE(s.rowText(9).find("от " + shown + " лада."), std::string::npos);
+  }
+}
+
+// A shape drawn from the nut keeps its open strings in sight: their markers stand left of the
+// nut, under the ruler's 0, where the number of an unplayed or fretted string stands.
+TEST(NeckPictureTest, OpenStringsOfAShapeFromTheNutStayMarked) {
+  struct Case {
+    const char* name;
+    Choice choice;
+    const char* rows[kStrings];   // columns 1 to 14 of rows 11 to 16
+    const char* attrs[kStrings];  // n string number, m marker, . line
+  };
+  const Case cases[] = {
+      {"E major shape 1: 0 0 1 2 2 0 from string 1",
+       {6, 1, 1},
+       {"xx╓──┬──┬──┬──", "xx╟──┼──┼──┼──", "3 ╟xx┼──┼──┼──", "4 ╟──┼xx┼──┼──", "5 ╟──┼xx┼──┼──",
+        "xx╙──┴──┴──┴──"},
+       {"mm............", "mm............", "nn.mm.........", "nn....mm......", "nn....mm......",
+        "mm............"}},
+      {"A major shape 4: 0 2 2 2 0 0 from string 1",
+       {1, 1, 4},
+       {"xx╓──┬──┬──┬──", "2 ╟──┼xx┼──┼──", "3 ╟──┼xx┼──┼──", "4 ╟──┼xx┼──┼──", "xx╟──┼──┼──┼──",
+        "xx╙──┴──┴──┴──"},
+       {"mm............", "nn....mm......", "nn....mm......", "nn....mm......", "mm............",
+        "mm............"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(RunTablaturoskope);
+    s.press("Enter");  // past the help screen
+    PickDiagram(s, c.choice);
+    s.press("Enter");
+    EXPECT_NE(s.rowText(9).find("от 12(0) лада."), std::string::npos);
+    for (int string = 1; string <= kStrings; ++string) {
+      const int row = 10 + string;
+      EXPECT_EQ(s.text(1, row, 14), c.rows[string - 1]) << "string " << string;
+      for (int col = 1; col <= 14; ++col) {
+        const char kind = c.attrs[string - 1][col - 1];
+        const uint8_t attr = kind == 'm' ? 0x0E : kind == 'n' ? 0x02 : 0x07;
+        EXPECT_EQ(s.attr(col, row), attr) << "string " << string << " column " << col;
+      }
+    }
+    ExpectNeckPicture(s, c.choice, 11);
   }
 }
 

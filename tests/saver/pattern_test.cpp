@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/program.h"
 #include "console/headless/headless_backend.h"
 #include "console/vga_palette.h"
+#include "program/program.h"
 #include "saver/saver.h"
 
 namespace tks {
@@ -118,10 +118,22 @@ TEST(IdleSecondsTest, ClockMinusLastActivity) {
     int idle;
   };
   const Case cases[] = {
-      {"10:00:00", "10:00:25", 25},  {"10:00:00", "10:00:26", 26},    {"10:59:59", "11:00:00", 1},
-      {"09:58:30", "10:01:01", 151}, {"12:34:56", "12:34:56", 0},     {"23:59:50", "00:00:16", 26},
-      {"23:59:59", "00:00:00", 1},   {"00:00:01", "23:59:59", 86398}, {"10:00:00", "", 0},
+      {"10:00:00", "10:00:25", 25},
+      {"10:00:00", "10:00:26", 26},
+      {"10:59:59", "11:00:00", 1},
+      {"09:58:30", "10:01:01", 151},
+      {"12:34:56", "12:34:56", 0},
+      {"23:59:50", "00:00:16", 26},
+      {"23:59:59", "00:00:00", 1},
+      {"00:00:01", "23:59:59", 86398},
+      {"10:00:00", "", 0},
       {"", "10:00:00", 0},
+      // A clock set back while a screen waits is no idle time; only more than twelve hours back
+      // can be the wrap at midnight.
+      {"10:00:01", "10:00:00", 0},
+      {"10:05:00", "10:00:00", 0},
+      {"12:00:00", "00:00:00", 0},
+      {"12:00:01", "00:00:00", 43199},
   };
   HeadlessBackend backend;
   Console con(backend);

@@ -28,7 +28,7 @@ int DifferingCellsOutsideClock(const ScreenImage& a, const ScreenImage& b) {
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kColumns; ++col) {
       if (row == 25 && col >= 72) continue;
-      size_t o = ((row - 1) * kColumns + col - 1) * 2;
+      size_t o = CellOffset(col, row);
       if (a[o] != b[o] || a[o + 1] != b[o + 1]) ++differing;
     }
   return differing;

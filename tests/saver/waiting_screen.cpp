@@ -1,6 +1,6 @@
 #include "waiting_screen.h"
 
-#include "app/clock.h"
+#include "program/clock.h"
 #include "saver/saver.h"
 
 namespace tks::testing {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/program.h"
 #include "console/console.h"
+#include "program/program.h"
 
 namespace tks::testing {
 

@@ -108,6 +108,16 @@ TEST(ChordNamesTest, SaverInsideBringsBackTheMainScreenWhenItCloses) {
   EXPECT_EQ(s.text(65, 1, 16), std::string(16, ' '));
 }
 
+// Opening the screen is activity: the idle time counts from when it is drawn, not from the
+// board's wait before F8.
+TEST(ChordNamesTest, IdleTimeCountsFromTheOpeningOfTheScreen) {
+  Session s(RunTablaturoskope);
+  s.press("Enter").idle(20000).press("F8").idle(25000);
+  EXPECT_TRUE(s.backend().Lights().empty());
+  s.idle(1100);
+  EXPECT_FALSE(s.backend().Lights().empty());
+}
+
 TEST(ChordNamesTest, KeyDuringTheLightsClosesTheScreen) {
   Session s(RunTablaturoskope);
   s.press("Enter");

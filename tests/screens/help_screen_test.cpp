@@ -4,6 +4,7 @@
 
 #include "app/start_up.h"
 #include "console/headless/session.h"
+#include "console/scan_codes.h"
 #include "support/screen_fixture.h"
 
 namespace tks {
@@ -13,7 +14,7 @@ struct HelpScreenTest : ::testing::Test, ScreenFixture {};
 
 TEST_F(HelpScreenTest, DropsEveryWaitingKeyAndLeavesOnlyTheTitleBlock) {
   for (uint8_t ch : {'a', '3', '\x1b'}) con.PushKey(ch, 0);
-  con.PushKey(0, 0x3B);
+  con.PushKey(0, kScanF1);
   backend.Sleep(5000);
   ShowHelpScreen(p);
   con.PushKey('z', 0);

@@ -19,6 +19,7 @@
 
 #include "console/backend.h"
 #include "console/cp866.h"
+#include "support/screen_cells.h"
 
 namespace tks::golden {
 
@@ -32,14 +33,14 @@ inline std::string ScreenText(const std::array<uint8_t, kCellBytes>& cells) {
   for (int r = 0; r < kRows; ++r) {
     std::string row;
     for (int c = 0; c < kColumns; ++c)
-      row.push_back(static_cast<char>(cells[(r * kColumns + c) * 2]));
+      row.push_back(static_cast<char>(CellChar(cells, c + 1, r + 1)));
     out += Utf8FromCp866(row) + "\n";
   }
   out += "attributes\n";
   static const char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
-      uint8_t a = cells[(r * kColumns + c) * 2 + 1];
+      uint8_t a = CellAttr(cells, c + 1, r + 1);
       out.push_back(kHex[a >> 4]);
       out.push_back(kHex[a & 15]);
     }

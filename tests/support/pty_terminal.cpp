@@ -127,7 +127,10 @@ const VTermParserCallbacks kFallbacks = {nullptr,           nullptr, nullptr, nu
 }  // namespace
 
 PtyTerminal::PtyTerminal(PtyOptions options)
-    : kittyKeyboard_(options.kittyKeyboard), columns_(options.columns), rows_(options.rows) {
+    : kittyKeyboard_(options.kittyKeyboard),
+      resizableWindow_(options.resizableWindow),
+      columns_(options.columns),
+      rows_(options.rows) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
@@ -232,6 +235,10 @@ std::string PtyTerminal::ModeNow() const {
   return ModeText(mode);
 }
 
+pid_t PtyTerminal::ForegroundGroup() const {
+  return master_ >= 0 ? tcgetpgrp(master_) : -1;
+}
+
 void PtyTerminal::Send(std::string_view bytes) {
   size_t done = 0;
   while (master_ >= 0 && done < bytes.size()) {
@@ -293,6 +300,16 @@ bool PtyTerminal::ReadOnce(int timeoutMs) {
     }
     output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+  }
+  while (resizableWindow_) {
+    const size_t at = output_.find("\x1b[8;", sizeRequestsSeen_);
+    const size_t end = at == std::string::npos ? at : output_.find('t', at);
+    if (end == std::string::npos) break;
+    int rows = 0, columns = 0;
+    if (std::sscanf(output_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 &&
+        columns > 0)
+      Resize(columns, rows);
+    sizeRequestsSeen_ = end + 1;
   }
   return any;
 }

@@ -43,6 +43,9 @@ struct PtyOptions {
   std::string workingDirectory;  // empty: the test's own
   // Answer the kitty keyboard protocol's query (CSI ? u) as a terminal that takes it would.
   bool kittyKeyboard = false;
+  // Take the window-size request (CSI 8 ; rows ; columns t) as a terminal window that can be
+  // resized does: the emulator and the pty take the size, and the program gets SIGWINCH.
+  bool resizableWindow = false;
 };
 
 struct PtyCell {
@@ -101,6 +104,8 @@ class PtyTerminal {
   // ---- control ----
   void Resize(int columns, int rows);  // the program gets SIGWINCH
   void Signal(int sig);
+  // The process group the terminal has in the foreground, or -1.
+  pid_t ForegroundGroup() const;
   // The terminal's mode (the pty's termios) before the program started and now.
   std::string ModeBefore() const { return modeBefore_; }
   std::string ModeNow() const;
@@ -119,6 +124,8 @@ class PtyTerminal {
   friend struct PtyCallbacks;
 
   bool kittyKeyboard_ = false;
+  bool resizableWindow_ = false;
+  size_t sizeRequestsSeen_ = 0;  // how far Output() was searched for size requests
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false, stopped_ = false;

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
+#include "program/program.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 
@@ -19,13 +20,13 @@ struct ScreenFixture {
   void Fill(int c1, int r1, int c2, int r2, char ch, uint8_t attribute) {
     for (int r = r1; r <= r2; ++r)
       for (int c = c1; c <= c2; ++c) {
-        con.Cells()[((r - 1) * 80 + c - 1) * 2] = static_cast<uint8_t>(ch);
-        con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1] = attribute;
+        CellChar(con.Cells(), c, r) = static_cast<uint8_t>(ch);
+        CellAttr(con.Cells(), c, r) = attribute;
       }
   }
 
-  uint8_t Ch(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2]; }
-  uint8_t At(int c, int r) const { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
+  uint8_t Ch(int c, int r) const { return CellChar(con.Cells(), c, r); }
+  uint8_t At(int c, int r) const { return CellAttr(con.Cells(), c, r); }
   std::string Text(int c, int r, int n) const {
     std::string s;
     for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(Ch(c + i, r)));

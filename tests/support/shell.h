@@ -1,8 +1,9 @@
 #pragma once
 // Small shell helpers of the end-to-end tests: run a command and take its output, quote a word
-// for the shell, read a whole file.
+// for the shell, read a whole file, look at a process.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,19 @@ inline std::string ReadWholeFile(const std::filesystem::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The first child of process `pid`, or 0.
+inline int FirstChild(int pid) {
+  const std::string p = std::to_string(pid);
+  return std::atoi(ReadWholeFile("/proc/" + p + "/task/" + p + "/children").c_str());
+}
+
+// The state letter of process `pid` as /proc shows it ('T' stopped, 'S' sleeping...), or 0.
+inline char ProcessState(int pid) {
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
 }
 
 }  // namespace tks::test

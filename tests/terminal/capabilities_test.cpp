@@ -2,7 +2,13 @@
 
 #include "console/terminal/capabilities.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/scan_codes.h"
 
 namespace tks {
 namespace {
@@ -77,6 +83,33 @@ TEST(Capabilities, TmuxAndTheLinuxConsoleAreKnown) {
   ApplyEnvironment(e, 8, false, linux);
   EXPECT_TRUE(linux.linuxConsole);
   EXPECT_FALSE(linux.insideTmux);
+}
+
+// The terminfo key strings reach the decoder with their PC keys, F11 and F12 among them.
+TEST(Capabilities, TerminfoKeysIncludeF11AndF12) {
+  const char* saved = std::getenv("TERM");
+  const std::string savedTerm = saved ? saved : "";
+  const int fd = open("/dev/null", O_RDWR);
+  for (const char* term : {"xterm-256color", "linux"}) {
+    setenv("TERM", term, 1);
+    Capabilities caps;
+    std::string error;
+    ASSERT_TRUE(ReadCapabilities(fd, caps, error)) << term << ": " << error;
+    auto keyOf = [&](const std::string& bytes) {
+      for (const KeyString& k : caps.keys)
+        if (k.bytes == bytes) return k.key;
+      return Keystroke{};
+    };
+    EXPECT_EQ(keyOf("\x1b[23~"), (Keystroke{0, kScanF11})) << term;
+    EXPECT_EQ(keyOf("\x1b[24~"), (Keystroke{0, kScanF12})) << term;
+    EXPECT_EQ(keyOf("\x1b[21~"), (Keystroke{0, kScanF10})) << term;
+  }
+  close(fd);
+  if (saved) {
+    setenv("TERM", savedTerm.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/vga_palette.h"
+#include "support/screen_cells.h"
 #include "terminal/vt_screen.h"
 
 namespace tks {
@@ -14,8 +15,8 @@ using test::VtScreen;
 
 void Put(Display& d, int col, int row, std::string_view text, uint8_t attr) {
   for (size_t i = 0; i < text.size(); ++i) {
-    d.cells[((row - 1) * kColumns + col - 1 + i) * 2] = static_cast<uint8_t>(text[i]);
-    d.cells[((row - 1) * kColumns + col - 1 + i) * 2 + 1] = attr;
+    CellChar(d.cells, col + static_cast<int>(i), row) = static_cast<uint8_t>(text[i]);
+    CellAttr(d.cells, col + static_cast<int>(i), row) = attr;
   }
 }
 

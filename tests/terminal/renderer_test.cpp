@@ -3,20 +3,27 @@
 
 #include "console/terminal/renderer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
+#include "chords/catalogue.h"
 #include "console/cp866.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/text_compose.h"
 #include "console/vga_palette.h"
+#include "support/screen_cells.h"
 #include "terminal/vt_screen.h"
 
 namespace tks {
 namespace {
 
 using test::VtScreen;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 uint32_t Packed(Rgb8 c) {
   return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -33,25 +40,29 @@ struct Screen {
   Renderer renderer;
   VtScreen vt;
   int originColumn = 0, originRow = 0;
+  int shownRows = kRows;
+  std::string lastFrame;
 
   explicit Screen(RenderStyle style, int columns = 80, int rows = 25)
       : renderer(style), vt(columns, rows) {
     originColumn = (columns - kColumns) / 2;
-    originRow = (rows - kRows) / 2;
-    renderer.Place(originColumn, originRow, columns);
+    originRow = std::max(0, (rows - kRows) / 2);
+    shownRows = std::min(rows, kRows);
+    renderer.Place(originColumn, originRow, columns, shownRows);
     display.cursorVisible = false;
   }
   size_t Show(bool blinkVisible = true) {
     CellGrid grid;
     ComposeText(display, renderer.Style().tier, blinkVisible, grid);
-    std::string out;
+    std::string& out = lastFrame;
+    out.clear();
     renderer.Frame(grid, {display.cursorVisible, display.cursorColumn, display.cursorRow}, out);
     vt.Feed(out);
     return out.size();
   }
   void Set(int col, int row, uint8_t ch, uint8_t attr) {
-    display.cells[(row * kColumns + col) * 2] = ch;
-    display.cells[(row * kColumns + col) * 2 + 1] = attr;
+    CellChar(display.cells, col + 1, row + 1) = ch;
+    CellAttr(display.cells, col + 1, row + 1) = attr;
   }
 };
 
@@ -59,10 +70,10 @@ struct Screen {
 void ExpectShows(const Screen& s, bool blinkVisible = true) {
   const ColourTier tier = s.renderer.Style().tier;
   int failures = 0;
-  for (int row = 0; row < kRows && failures < 5; ++row) {
+  for (int row = 0; row < s.shownRows && failures < 5; ++row) {
     for (int col = 0; col < kColumns && failures < 5; ++col) {
-      const uint8_t ch = s.display.cells[(row * kColumns + col) * 2];
-      const uint8_t a = s.display.cells[(row * kColumns + col) * 2 + 1];
+      const uint8_t ch = CellChar(s.display.cells, col + 1, row + 1);
+      const uint8_t a = CellAttr(s.display.cells, col + 1, row + 1);
       const bool blinks = s.display.blinkEnabled && (a & 0x80);
       const int fg = a & 0x0F;
       const int bg = s.display.blinkEnabled ? (a >> 4) & 7 : a >> 4;
@@ -71,25 +82,49 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
       if (s.renderer.Style().charset == Charset::Ascii)
         want = static_cast<unsigned char>(AsciiFallback((blinks && !blinkVisible) ? ' ' : ch));
       if (tier == ColourTier::Mono && fg == bg) want = U' ';
+      if (s.renderer.Style().charset == Charset::Ascii) {
+        // The two triangles side by side have an ASCII form of their own.
+        const int i = row * kColumns + col;
+        auto shown = [&](int j) -> uint8_t {
+          if (j < 0 || j / kColumns != row) return 0;
+          const bool hidden =
+              s.display.blinkEnabled && (s.display.cells[j * 2 + 1] & 0x80) && !blinkVisible;
+          return hidden ? ' ' : s.display.cells[j * 2];
+        };
+        if (shown(i) == 0x11 && shown(i + 1) == 0x10) want = char32_t(kAsciiTrianglePair[0]);
+        if (shown(i) == 0x10 && shown(i - 1) == 0x11) want = char32_t(kAsciiTrianglePair[1]);
+      }
       const char32_t got = cell.chars[0] == 0 ? U' ' : cell.chars[0];
       bool ok = got == want;
+      // A blank shows no foreground, so the renderer need not send one for it.
+      const bool fgShows = want != U' ';
       switch (tier) {
         case ColourTier::TrueColour:
-          ok = ok && s.vt.Rgb(cell.fg) == Packed(kTextColours[fg]) &&
+          ok = ok && (!fgShows || s.vt.Rgb(cell.fg) == Packed(kTextColours[fg])) &&
                s.vt.Rgb(cell.bg) == Packed(kTextColours[bg]);
           break;
         case ColourTier::Indexed256:
-          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kNearest256[fg] &&
+          ok = ok &&
+               (!fgShows ||
+                (VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == kNearest256[fg])) &&
                VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == kNearest256[bg];
           break;
         case ColourTier::Ansi16:
-          ok = ok && VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg) &&
+          ok = ok &&
+               (!fgShows ||
+                (VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == AnsiIndex(fg))) &&
                VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == AnsiIndex(bg);
           break;
-        case ColourTier::Mono:
+        case ColourTier::Mono: {
+          // Which attributes stand for which colours is the screens' test; here the terminal
+          // must show the attributes the cell was given.
+          const uint32_t look = MonoLook(fg, bg);
           ok = ok && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
-               cell.attrs.bold == ((fg & 8) != 0) && cell.attrs.reverse == (bg != 0);
+               cell.attrs.bold == ((look & colour::kBold) != 0) &&
+               (cell.attrs.underline != 0) == ((look & colour::kUnderline) != 0) &&
+               cell.attrs.reverse == ((look & colour::kReverse) != 0);
           break;
+        }
       }
       if (!ok) {
         ++failures;
@@ -115,6 +150,8 @@ const StyleCase kStyles[] = {
     {"16 colours", {ColourTier::Ansi16, Charset::Utf8}},
     {"monochrome", {ColourTier::Mono, Charset::Utf8}},
     {"ASCII", {ColourTier::TrueColour, Charset::Ascii}},
+    {"truecolor, erasing blanks", {ColourTier::TrueColour, Charset::Utf8, true}},
+    {"16 colours, erasing blanks", {ColourTier::Ansi16, Charset::Utf8, true}},
 };
 
 TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
@@ -127,6 +164,8 @@ TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
       FillRandom(s.display, rng);
       // Every byte at least once, in every attribute's row.
       for (int i = 0; i < 256; ++i) s.Set(i % 80, i / 80, static_cast<uint8_t>(i), 0x1F);
+      s.Set(0, 24, 0x11, 0x1F);  // and the pair of triangles
+      s.Set(1, 24, 0x10, 0x1F);
       s.Show();
       ExpectShows(s);
     }
@@ -153,6 +192,39 @@ TEST(Renderer, SmallChangesKeepTheScreenRight) {
       if (HasFailure()) return;
     }
   }
+}
+
+TEST(Renderer, BlankRunsKeepTheScreenRightAndCostLessErased) {
+  for (const StyleCase& sc : kStyles) {
+    SCOPED_TRACE(sc.what);
+    std::mt19937 rng(5);
+    Screen s(sc.style);
+    FillRandom(s.display, rng);
+    s.Show();
+    for (int round = 0; round < 200; ++round) {
+      // Spans of blanks on one background, some to the row's end, some over older blanks.
+      const int row = static_cast<int>(rng() % 25), col = static_cast<int>(rng() % 80);
+      const int len = 1 + static_cast<int>(rng() % (80 - col));
+      const uint8_t attr = static_cast<uint8_t>((rng() % 8) << 4 | (rng() % 16));
+      for (int c = col; c < col + len; ++c) s.Set(c, row, rng() % 4 ? ' ' : 0, attr);
+      if (rng() % 3 == 0) s.Set(static_cast<int>(rng() % 80), row, 'x', 0x1E);
+      s.Show();
+      ExpectShows(s);
+      if (HasFailure()) return;
+    }
+  }
+  // A blank run of 40 cells: erased where the terminal erases in the background colour.
+  auto bytes = [](bool erase) {
+    Screen s({ColourTier::TrueColour, Charset::Utf8, erase});
+    for (int c = 0; c < 80; ++c) s.Set(c, 3, 'x', 0x1E);
+    s.Show();
+    for (int c = 10; c < 50; ++c) s.Set(c, 3, ' ', 0x1E);
+    s.Set(60, 3, 'y', 0x1E);
+    const size_t n = s.Show();
+    ExpectShows(s);
+    return n;
+  };
+  EXPECT_LT(bytes(true) + 20, bytes(false));
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {
@@ -222,6 +294,24 @@ TEST(Renderer, CanvasIsCentredInALargerTerminal) {
   EXPECT_EQ(s.vt.Glyph(5, 1), U' ') << "outside the canvas stays clear";
 }
 
+// A terminal one row short shows rows 1 to 24; nothing of row 25 lands on row 24, and a cursor
+// there is not shown.
+TEST(Renderer, TerminalOfTwentyFourRowsLeavesRow25Out) {
+  Screen s({}, 80, 24);
+  std::mt19937 rng(13);
+  FillRandom(s.display, rng);
+  s.display.cursorVisible = true;
+  s.display.cursorRow = 25;
+  s.Show();
+  ExpectShows(s);
+  EXPECT_THAT(s.lastFrame, Not(HasSubstr("\x1b[?25h"))) << "the cursor of row 25 stays hidden";
+  s.Set(3, 24, 'W', 0x4E);
+  EXPECT_EQ(s.Show(), 0u) << "a change in row 25 sends nothing";
+  s.Set(3, 23, 'W', 0x4E);
+  s.Show();
+  ExpectShows(s);
+}
+
 TEST(Renderer, CursorFollowsTheDisplay) {
   Screen s({});
   s.display.cursorVisible = true;
@@ -262,6 +352,36 @@ TEST(Glyphs, NoTableEntrySendsAControlCode) {
       }
     }
   }
+}
+
+// In ASCII each marker style must still be told from the others, as it is on a PC screen.
+TEST(Glyphs, EveryMarkerStyleHasAnAsciiFormOfItsOwn) {
+  std::map<std::string, int> styleOfForm;
+  for (int style = 1; style <= 6; ++style) {
+    Screen s({ColourTier::TrueColour, Charset::Ascii});
+    const std::string_view marker = MarkerStyle(style);
+    ASSERT_EQ(marker.size(), 2u);
+    // As the board shows it: in a string's line, between the nut and a fret wire.
+    s.Set(0, 3, 0xC3, 0x07);
+    s.Set(1, 3, static_cast<uint8_t>(marker[0]), 0x0E);
+    s.Set(2, 3, static_cast<uint8_t>(marker[1]), 0x0E);
+    s.Set(3, 3, 0xC5, 0x07);
+    s.Show();
+    std::string form;
+    for (int col : {1, 2}) form += static_cast<char>(s.vt.Glyph(col, 3));
+    const auto [it, fresh] = styleOfForm.emplace(form, style);
+    EXPECT_TRUE(fresh) << "styles " << it->second << " and " << style << " both show " << form;
+  }
+  // The triangles pointing inwards, as the file list marks folders, stay as they were.
+  Screen s({ColourTier::TrueColour, Charset::Ascii});
+  const std::string folder = "\x10SUB-DIR\x11";
+  for (size_t i = 0; i < folder.size(); ++i)
+    s.Set(static_cast<int>(i), 0, static_cast<uint8_t>(folder[i]), 0x1B);
+  s.Show();
+  std::string shown;
+  for (size_t i = 0; i < folder.size(); ++i)
+    shown += static_cast<char>(s.vt.Glyph(static_cast<int>(i), 0));
+  EXPECT_EQ(shown, ">SUB-DIR<");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -83,15 +84,14 @@ int Lines(const std::string& s) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutATerminal) {
-  const Outcome help = RunProgram({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(
-      help.out.rfind(
-          "Usage: tablaturoskope [--help | --version | --window [--aspect] [--scale N]]\n", 0),
-      0u)
-      << help.out;
-  EXPECT_NE(help.out.find("--version"), std::string::npos);
-  EXPECT_EQ(help.err, "");
+  for (const char* asked : {"--help", "-h"}) {
+    const Outcome help = RunProgram({asked});
+    EXPECT_EQ(help.exitCode, 0) << asked;
+    EXPECT_EQ(help.out.rfind("Usage: tablaturoskope [-h | --help | --version]\n", 0), 0u)
+        << asked << ": " << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << asked;
+    EXPECT_EQ(help.err, "") << asked;
+  }
 
   const Outcome version = RunProgram({"--version"});
   EXPECT_EQ(version.exitCode, 0);
@@ -105,16 +105,21 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
     std::string named;  // the argument the message names
   };
   const Case cases[] = {
-      {{"-h"}, "'-h'"},
+      {{"-H"}, "'-H'"},
       {{"--Help"}, "'--Help'"},
+      {{"-h", "extra"}, "'extra'"},
       {{"song.txt"}, "'song.txt'"},
       {{""}, "''"},
       {{"--help", "extra"}, "'extra'"},
       {{"--version", "--help"}, "'--help'"},
       {{"--verbose", "--help"}, "'--verbose'"},
+      {{"--lang"}, "--lang needs"},
+      {{"--lang", "de"}, "'de'"},
+      {{"--lang=fr"}, "'fr'"},
+      {{"--lang", "en", "--left"}, "'--left'"},
       {{"--window", "song.txt"}, "'song.txt'"},
-      {{"--window", "--scale", "9"}, "'--scale'"},
-      {{"--window", "--scale"}, "'--scale'"},
+      {{"--window", "--scale", "9"}, "--scale needs"},
+      {{"--window", "--scale"}, "--scale needs"},
       {{"--aspect"}, "need --window"},
       {{"--scale", "2"}, "need --window"},
   };
@@ -129,11 +134,111 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
-  // The same session without arguments: the program needs the terminal it cannot have here.
-  const Outcome o = RunProgram({});
-  EXPECT_EQ(o.exitCode, 2);
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err.rfind("tablaturoskope: ", 0), 0u) << o.err;
+  // The same session without arguments, and with the player's options, which are taken: the
+  // program then needs the terminal it cannot have here.
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{}, {"--lang", "en"}, {"--lang=ru"}}) {
+    const Outcome o = RunProgram(args);
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("tablaturoskope: ", 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find("argument"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("language"), std::string::npos) << o.err;
+  }
+}
+
+std::vector<std::string> SplitLines(const std::string& s) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t nl; (nl = s.find('\n', from)) != std::string::npos; from = nl + 1)
+    lines.push_back(s.substr(from, nl - from));
+  return lines;
+}
+
+TEST(ChordCommandLine, DiagramsInTheBoardsLookWithoutColourInAPipe) {
+  const Outcome o = RunProgram({"--chord", "Am", "D/F#"});
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
+  const auto lines = SplitLines(o.out);
+  // Each chord: its name, the base frets, six strings, a blank line.
+  ASSERT_EQ(lines.size(), 18u) << o.out;
+  // x02210: string 1 open at the top, string 6 not played at the bottom.
+  const std::string am[] = {"Am",
+                            "  1",
+                            "1o┌──┬──┬──┬──┬",
+                            "2 ├()┼──┼──┼──┼",
+                            "3 ├──┼()┼──┼──┼",
+                            "4 ├──┼()┼──┼──┼",
+                            "5o├──┼──┼──┼──┼",
+                            "6x└──┴──┴──┴──┴",
+                            ""};
+  for (size_t i = 0; i < std::size(am); ++i)
+    EXPECT_EQ(lines[i].substr(0, am[i].size()), am[i]) << "line " << i << "\n" << o.out;
+  // Five diagrams side by side.
+  size_t edges = 0;
+  for (size_t at = 0; (at = lines[2].find("┌", at)) != std::string::npos; ++at) ++edges;
+  EXPECT_EQ(edges, 5u) << lines[2];
+  EXPECT_EQ(lines[9], "D/F#");
+  // 200232, the first of D/F#: F# on the low E, under the open A and D.
+  EXPECT_EQ(lines[16].substr(0, std::string("6 └──┴()┴──┴──┴").size()), "6 └──┴()┴──┴──┴");
+  EXPECT_EQ(lines[15].substr(0, 2), "5o");
+}
+
+TEST(ChordCommandLine, TabLinesAndEveryFingering) {
+  const Outcome five = RunProgram({"--chord", "Am7", "--tab"});
+  EXPECT_EQ(five.exitCode, 0);
+  const auto lines = SplitLines(five.out);
+  ASSERT_EQ(lines.size(), 5u) << five.out;
+  EXPECT_EQ(lines[0], "x-0-2-0-1-0  Am7");
+  for (const auto& l : lines) EXPECT_EQ(l.substr(l.size() - 5), "  Am7") << l;
+
+  const Outcome all = RunProgram({"--tab", "--chord", "Am7", "--all"});
+  EXPECT_EQ(all.exitCode, 2) << "--chord comes first";
+  const Outcome every = RunProgram({"--chord", "Am7", "--all", "--tab"});
+  auto everyLines = SplitLines(every.out);
+  EXPECT_GT(everyLines.size(), 20u);
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end(), everyLines.begin()));
+  std::sort(everyLines.begin(), everyLines.end());
+  auto copy = everyLines;
+  EXPECT_EQ(std::unique(copy.begin(), copy.end()), copy.end()) << "a fingering came twice";
+}
+
+TEST(ChordCommandLine, FingeringsAreNamed) {
+  const Outcome o = RunProgram({"--name", "x02210", "320003", "x00232", "x-3-2-2-1-0", "x21202"});
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out,
+            "x-0-2-2-1-0  Am\n"
+            "3-2-0-0-0-3  G\n"
+            "x-0-0-2-3-2  D/A\n"
+            "x-3-2-2-1-0  C6 or Am/C\n"
+            "x-2-1-2-0-2  H7\n");
+}
+
+TEST(ChordCommandLine, WhatCannotBeAnsweredIsReportedAndTheRestAnswered) {
+  const Outcome chords = RunProgram({"--chord", "C", "Cxyz", "Am", "--tab"});
+  EXPECT_EQ(chords.exitCode, 1);
+  EXPECT_EQ(SplitLines(chords.out).size(), 10u) << chords.out;
+  EXPECT_EQ(Lines(chords.err), 1) << chords.err;
+  EXPECT_NE(chords.err.find("Cxyz"), std::string::npos) << chords.err;
+  EXPECT_NE(chords.err.find("'xyz'"), std::string::npos) << chords.err;
+
+  const Outcome names = RunProgram({"--name", "x0221", "x02210", "x-0-2-2-1-16", "xxxxxx"});
+  EXPECT_EQ(names.exitCode, 1);
+  EXPECT_EQ(names.out, "x-0-2-2-1-0  Am\n");
+  EXPECT_EQ(Lines(names.err), 3) << names.err;
+
+  // A command line of the wrong form is refused whole.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--chord"},
+                                               {"--name"},
+                                               {"--chord", "Am", "--bogus"},
+                                               {"--name", "x02210", "--tab"}}) {
+    const Outcome o = RunProgram(args);
+    EXPECT_EQ(o.exitCode, 2) << args.back();
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(Lines(o.err), 1) << o.err;
+  }
 }
 
 }  // namespace

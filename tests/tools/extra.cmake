@@ -15,3 +15,7 @@ add_test(NAME Install.ProgramAndManPage
 # The Debian package holds both, declares what the binary links, and its program answers.
 add_test(NAME Package.DebianPackage
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package_check.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+
+# `./build.sh run` builds the program alone, shows the build's progress, then starts it.
+add_test(NAME BuildScript.RunBuildsOnlyTheProgramAndShowsProgress
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/build_run_check.sh ${CMAKE_SOURCE_DIR}/build.sh)

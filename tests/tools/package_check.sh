@@ -21,6 +21,8 @@ for lib in $(ldd "$build/tablaturoskope" | awk '$3 ~ /^\// { print $1, $3 }' |
   [ -n "$pkg" ] || fail "no Debian package owns $lib"
   echo "$depends" | grep -q "\b$pkg\b" || fail "Depends '$depends' lacks $pkg (for $lib)"
 done
+# The sound library is opened at run time, so it is recommended rather than linked.
+dpkg-deb -f "$deb" Recommends | grep -q '\blibasound2\b' || fail "Recommends lacks libasound2"
 dpkg-deb -x "$deb" "$work/root"
 answer=$("$work/root/usr/bin/tablaturoskope" --version </dev/null)
 [ "$answer" = "tablaturoskope $version" ] || fail "--version said '$answer'"

@@ -13,6 +13,7 @@
 #include "console/vga_palette.h"
 #include "screenshot/png_file.h"
 #include "screenshot/scenes.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -59,8 +60,8 @@ class Pictures : public ::testing::Test {
 };
 
 void Put(Display& d, int column, int row, uint8_t ch, uint8_t attr) {
-  d.cells[((row - 1) * 80 + column - 1) * 2] = ch;
-  d.cells[((row - 1) * 80 + column - 1) * 2 + 1] = attr;
+  CellChar(d.cells, column, row) = ch;
+  CellAttr(d.cells, column, row) = attr;
 }
 
 TEST_F(Pictures, CellsShowGlyphsInTheirColours) {
@@ -190,7 +191,7 @@ TEST_F(Pictures, SceneShowsTheRunningProgram) {
   ASSERT_NE(main, nullptr);
   const Display d = RunScene(*main, songs);
   const Picture pic = RenderCells(d, glyphs_, 9);
-  auto byteAt = [&](int column, int row) { return d.cells[((row - 1) * 80 + column - 1) * 2]; };
+  auto byteAt = [&](int column, int row) { return CellChar(d.cells, column, row); };
   // The product title under the board, cyan on black.
   const std::string title = "Ladogrif";
   for (int i = 0; i < 8; ++i) {

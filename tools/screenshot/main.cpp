@@ -4,11 +4,11 @@
 //   screenshot --out DIR [--blink-hidden] --display FILE...
 //   screenshot --list
 //
-// Without SCENEs it draws all of them, one DIR/<scene>.png each. --display draws screens kept
-// in display files instead, DIR/<file name without extension>.png each; --blink-hidden draws
-// their blinking characters in the phase in which they are hidden. The text screen is drawn at
-// 720x400 (or 640x400 with 8-pixel cells), the graphics mode's 320x200 with every pixel doubled
-// to the same 400 lines.
+// Without SCENEs it draws all of them, each in Russian (DIR/<scene>.png) and in English
+// (DIR/<scene>.en.png). --display draws screens kept in display files instead, DIR/<file name
+// without extension>.png each; --blink-hidden draws their blinking characters in the phase in
+// which they are hidden. The text screen is drawn at 720x400 (or 640x400 with 8-pixel cells),
+// the graphics mode's 320x200 with every pixel doubled to the same 400 lines.
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,17 +114,19 @@ int main(int argc, char** argv) {
       return 1;
   }
   for (const tks::Scene* s : scenes) {
-    tks::Display display;
-    try {
-      display = tks::RunScene(*s, songs);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "screenshot: scene %.*s: %s\n", static_cast<int>(s->name.size()),
-                   s->name.data(), e.what());
-      return 1;
+    for (tks::Language language : {tks::Language::Russian, tks::Language::English}) {
+      tks::Display display;
+      try {
+        display = tks::RunScene(*s, songs, tks::PlayerOptions{language, false});
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "screenshot: scene %.*s: %s\n", static_cast<int>(s->name.size()),
+                     s->name.data(), e.what());
+        return 1;
+      }
+      if (!Save(outDir + "/" + tks::PictureName(*s, language),
+                DrawDisplay(display, glyphs, cellWidth, false)))
+        return 1;
     }
-    if (!Save(outDir + "/" + std::string(s->name) + ".png",
-              DrawDisplay(display, glyphs, cellWidth, false)))
-      return 1;
   }
   return 0;
 }

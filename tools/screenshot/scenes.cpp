@@ -17,6 +17,7 @@ constexpr Scene kScenes[] = {
     {"neck", "Space 3 F9 Right Down Enter", "the neck view of G minor, shape 2"},
     {"chord-names", "Space F8", "the chord names screen"},
     {"viewer", "Space 3 F10 Enter Right", "the text viewer with a song, root G, minor board"},
+    {"selector", "Space F10", "the file selector over the song folder"},
 };
 
 }  // namespace
@@ -31,13 +32,17 @@ const Scene* FindScene(std::string_view name) {
   return nullptr;
 }
 
-Display RunScene(const Scene& scene, const std::string& songFolder) {
+std::string PictureName(const Scene& scene, Language language) {
+  return std::string(scene.name) + (language == Language::English ? ".en.png" : ".png");
+}
+
+Display RunScene(const Scene& scene, const std::string& songFolder, PlayerOptions player) {
   SessionOptions options;
   options.hour = 20;
   options.minute = 15;
   options.console.driveRoots = {songFolder};
   options.console.startDirectory = songFolder;
-  Session s(RunTablaturoskope, options);
+  Session s([player](Console& c) { RunForPlayer(c, player); }, options);
   std::string_view keys = scene.keys;
   while (!keys.empty()) {
     const size_t end = keys.find(' ');

@@ -123,11 +123,11 @@ Session& Session::ctrlBreak() {
 }
 
 uint8_t Session::cell(int column, int row) const {
-  return console_.Cells()[((row - 1) * kColumns + column - 1) * 2];
+  return console_.Cells()[CellOffset(column, row)];
 }
 
 uint8_t Session::attr(int column, int row) const {
-  return console_.Cells()[((row - 1) * kColumns + column - 1) * 2 + 1];
+  return console_.Cells()[CellOffset(column, row) + 1];
 }
 
 std::string Session::row(int r) const {

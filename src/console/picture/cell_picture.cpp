@@ -37,8 +37,8 @@ CellGlyphs MapCp866Glyphs(const PsfFont& font, std::vector<int>& missing) {
 void DrawCell(const Display& display, const CellGlyphs& glyphs, int cellWidth, TextPhase phase,
               int col, int row, Picture& pic) {
   const PsfFont& font = *glyphs.font;
-  const uint8_t ch = display.cells[(row * kColumns + col) * 2];
-  const uint8_t attr = display.cells[(row * kColumns + col) * 2 + 1];
+  const uint8_t ch = display.cells[CellOffset(col + 1, row + 1)];
+  const uint8_t attr = display.cells[CellOffset(col + 1, row + 1) + 1];
   const Rgb8 fg = kTextColours[attr & 0x0F];
   const Rgb8 bg = kTextColours[display.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
   const bool hidden = display.blinkEnabled && (attr & 0x80) && !phase.blinkVisible;

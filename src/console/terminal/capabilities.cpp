@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/scan_codes.h"
+
 // terminfo's header defines many short macros; it comes last and stays in this file.
 #include <curses.h>
 #include <term.h>
@@ -25,12 +27,14 @@ struct KeyCap {
   Keystroke key;
 };
 constexpr KeyCap kKeyCaps[] = {
-    {"kf1", {0, 0x3B}},   {"kf2", {0, 0x3C}},   {"kf3", {0, 0x3D}},   {"kf4", {0, 0x3E}},
-    {"kf5", {0, 0x3F}},   {"kf6", {0, 0x40}},   {"kf7", {0, 0x41}},   {"kf8", {0, 0x42}},
-    {"kf9", {0, 0x43}},   {"kf10", {0, 0x44}},  {"khome", {0, 0x47}}, {"kcuu1", {0, 0x48}},
-    {"kpp", {0, 0x49}},   {"kcub1", {0, 0x4B}}, {"kcuf1", {0, 0x4D}}, {"kend", {0, 0x4F}},
-    {"kcud1", {0, 0x50}}, {"knp", {0, 0x51}},   {"kich1", {0, 0x52}}, {"kdch1", {0, 0x53}},
-    {"kbs", {8, 0x0E}},   {"kent", {13, 0x1C}},
+    {"kf1", {0, kScanF1}},       {"kf2", {0, kScanF2}},        {"kf3", {0, kScanF3}},
+    {"kf4", {0, kScanF4}},       {"kf5", {0, kScanF5}},        {"kf6", {0, kScanF6}},
+    {"kf7", {0, kScanF7}},       {"kf8", {0, kScanF8}},        {"kf9", {0, kScanF9}},
+    {"kf10", {0, kScanF10}},     {"kf11", {0, kScanF11}},      {"kf12", {0, kScanF12}},
+    {"khome", {0, kScanHome}},   {"kcuu1", {0, kScanUp}},      {"kpp", {0, kScanPgUp}},
+    {"kcub1", {0, kScanLeft}},   {"kcuf1", {0, kScanRight}},   {"kend", {0, kScanEnd}},
+    {"kcud1", {0, kScanDown}},   {"knp", {0, kScanPgDn}},      {"kich1", {0, kScanInsert}},
+    {"kdch1", {0, kScanDelete}}, {"kbs", {8, kScanBackspace}}, {"kent", {13, kScanEnter}},
 };
 
 bool Usable(const char* s) {
@@ -115,6 +119,7 @@ bool ReadCapabilities(int fd, Capabilities& caps, std::string& error) {
     caps.alternateScreen = Usable(tigetstr(const_cast<char*>("smcup")));
     caps.hideCursor = Usable(tigetstr(const_cast<char*>("civis")));
     colours = tigetnum(const_cast<char*>("colors"));
+    caps.style.eraseInBackground = tigetflag(const_cast<char*>("bce")) > 0;
     rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0 ||
           colours >= (1 << 24);
     for (const KeyCap& k : kKeyCaps) {

@@ -16,8 +16,8 @@ inline constexpr uint32_t kRgb = 1u << 24;      // | 0xRRGGBB: truecolor
 inline constexpr uint32_t kIndexed = 2u << 24;  // | 0..255: the terminal's 256-colour palette
 inline constexpr uint32_t kAnsi = 3u << 24;     // | 0..15 in PC order: the sixteen ANSI colours
 inline constexpr uint32_t kDefault = 4u << 24;  // the terminal's default colour
-inline constexpr uint32_t kMono = 5u << 24;     // | kBold | kReverse, foreground only
-inline constexpr uint32_t kBold = 1, kReverse = 2;
+inline constexpr uint32_t kMono = 5u << 24;     // | kBold | kReverse | kUnderline, foreground only
+inline constexpr uint32_t kBold = 1, kReverse = 2, kUnderline = 4;
 inline constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return kRgb | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
 }

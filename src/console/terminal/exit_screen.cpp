@@ -11,8 +11,8 @@ namespace tks {
 namespace {
 
 bool Blank(const Display& d, int row, int col) {
-  const uint8_t ch = d.cells[(row * kColumns + col) * 2];
-  const uint8_t a = d.cells[(row * kColumns + col) * 2 + 1];
+  const uint8_t ch = d.cells[CellOffset(col + 1, row + 1)];
+  const uint8_t a = d.cells[CellOffset(col + 1, row + 1) + 1];
   return (ch == ' ' || ch == 0 || ch == 0xFF) && (a & 0x70) == 0;
 }
 
@@ -32,22 +32,21 @@ void AppendExitScreen(const Display& display, const RenderStyle& style, std::str
 
   CellGrid grid{};
   ComposeText(display, style.tier, true, grid);
+  if (style.charset == Charset::Ascii) UseAsciiPairForms(grid);
   for (int row = 0; row <= lastRow; ++row) {
     uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
     for (int col = 0; col <= lastColumn[row]; ++col) {
       const TermCell& cell = grid[row * kColumns + col];
       if (cell.fg != fg || cell.bg != bg) {
         if ((cell.fg & 0xFF000000u) == colour::kMono) {
-          out += "\x1b[0";
-          if (cell.fg & colour::kBold) out += ";1";
-          if (cell.fg & colour::kReverse) out += ";7";
+          AppendMonoPen(cell.fg, out);
         } else {
           out += "\x1b[0;";
           AppendColourParameters(cell.fg, true, out);
           out += ';';
           AppendColourParameters(cell.bg, false, out);
+          out += 'm';
         }
-        out += 'm';
         fg = cell.fg;
         bg = cell.bg;
       }

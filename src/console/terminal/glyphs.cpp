@@ -66,4 +66,18 @@ char AsciiFallback(uint8_t cp866) {
   return kAscii[cp866];
 }
 
+void UseAsciiPairForms(CellGrid& grid) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col + 1 < kColumns; ++col) {
+      TermCell& left = grid[row * kColumns + col];
+      TermCell& right = grid[row * kColumns + col + 1];
+      if (left.glyph == 0x11 && right.glyph == 0x10) {
+        left.glyph = static_cast<uint8_t>(kAsciiTrianglePair[0]);
+        right.glyph = static_cast<uint8_t>(kAsciiTrianglePair[1]);
+        ++col;
+      }
+    }
+  }
+}
+
 }  // namespace tks

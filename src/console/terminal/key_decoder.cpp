@@ -1,6 +1,7 @@
 #include "console/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "console/cp866.h"
 #include "console/scan_codes.h"
@@ -10,14 +11,16 @@ namespace tks {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+// What we keep of a CSI and of a terminal string (OSC, DCS, APC, PM, SOS) before we skip the
+// rest of it unseen.
 constexpr size_t kLongestSequence = 64;
-constexpr size_t kLongestString = 4096;  // OSC, DCS and APC replies
+constexpr size_t kLongestString = 4096;
 
 constexpr Keystroke kEnter{13, kScanEnter}, kBackspace{8, kScanBackspace}, kTab{9, kScanTab},
     kShiftTab{0, kScanTab};
 constexpr Keystroke kF1{0, kScanF1}, kF2{0, kScanF2}, kF3{0, kScanF3}, kF4{0, kScanF4},
     kF5{0, kScanF5}, kF6{0, kScanF6}, kF7{0, kScanF7}, kF8{0, kScanF8}, kF9{0, kScanF9},
-    kF10{0, kScanF10};
+    kF10{0, kScanF10}, kF11{0, kScanF11}, kF12{0, kScanF12};
 constexpr Keystroke kHome{0, kScanHome}, kUp{0, kScanUp}, kPgUp{0, kScanPgUp}, kLeft{0, kScanLeft},
     kRight{0, kScanRight}, kEnd{0, kScanEnd}, kDown{0, kScanDown}, kPgDn{0, kScanPgDn},
     kInsert{0, kScanInsert}, kDelete{0, kScanDelete};
@@ -29,9 +32,9 @@ struct NumberKey {
   Keystroke key;
 };
 constexpr NumberKey kTildeKeys[] = {
-    {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPgUp}, {6, kPgDn},
-    {7, kHome}, {8, kEnd},    {11, kF1},    {12, kF2}, {13, kF3},  {14, kF4},
-    {15, kF5},  {17, kF6},    {18, kF7},    {19, kF8}, {20, kF9},  {21, kF10},
+    {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd},  {5, kPgUp}, {6, kPgDn}, {7, kHome},
+    {8, kEnd},  {11, kF1},    {12, kF2},    {13, kF3},  {14, kF4},  {15, kF5},  {17, kF6},
+    {18, kF7},  {19, kF8},    {20, kF9},    {21, kF10}, {23, kF11}, {24, kF12},
 };
 
 // The final letters of CSI and SS3 forms: CSI A, CSI 1;5A, SS3 A, SS3 P ...
@@ -85,10 +88,30 @@ Keystroke ByteKey(uint8_t b) {
   return kNone;
 }
 
-// A character of the kitty protocol's CSI code;mods u, or of UTF-8 text, as a keystroke.
+// A key with Alt held, as the PC keyboard gives it.
+Keystroke AltKey(Keystroke k) {
+  if (k.ch == 0) return k;  // a cursor or function key stays itself
+  if (k == kEscapeKey) return {0, kScanEscape};
+  if (k == kEnter) return {0, kScanEnter};
+  if (k == kBackspace) return {0, kScanBackspace};
+  if (k == kTab) return {0, kScanAltTab};
+  if (k.ch < 0x20) return k;  // Ctrl and a letter: Ctrl-C still breaks, Ctrl-Z still suspends
+  if (k.ch < 0x80 && std::isalpha(k.ch)) return {0, kScanLetters[std::tolower(k.ch) - 'a']};
+  constexpr std::string_view kTopRow = "1234567890-=", kShiftedTopRow = "!@#$%^&*()_+";
+  for (std::string_view row : {kTopRow, kShiftedTopRow})
+    if (const size_t at = row.find(static_cast<char>(k.ch)); at != std::string_view::npos)
+      return {0, kScanAltTopRow[at]};
+  return {0, kScanAltOther};
+}
+
+// A character of the kitty protocol's CSI code;mods u, of xterm's CSI 27;mods;code ~, or of
+// UTF-8 text, as a keystroke.
 Keystroke CodePointKey(long cp, int modifiers) {
   const bool alt = modifiers & 2, ctrl = modifiers & 4;
-  if (alt) return kNone;
+  if (alt) {
+    const Keystroke k = CodePointKey(cp, modifiers & ~2);
+    return IsNone(k) ? k : AltKey(k);
+  }
   switch (cp) {
     case 27:
       return kEscapeKey;
@@ -156,10 +179,18 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
     return IsNone(key) ? Result::Dropped : Result::Key;
   }
   size_t i = 2;
+  // Past the longest CSI we keep, the rest is skipped to its final byte however it arrives.
+  const size_t end = std::min(s.size(), kLongestSequence);
+  const auto overlong = [&] {
+    skip_ = Skip::Csi;
+    used = i;
+    return Result::Dropped;
+  };
   char prefix = 0;
   if (s[i] >= 0x3C && s[i] <= 0x3F) prefix = s[i++];  // < = > ?
   const size_t paramsStart = i;
-  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  while (i < end && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  if (i == kLongestSequence) return overlong();
   const std::string_view params = s.substr(paramsStart, i - paramsStart);
   // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere; we
   // send no request whose answer has one, so it ends the sequence here.
@@ -171,8 +202,9 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
       if (k.number == n[0]) key = k.key;
     return IsNone(key) ? Result::Dropped : Result::Key;
   }
-  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-  if (i >= s.size()) return i >= kLongestSequence ? (used = i, Result::Dropped) : Result::NeedMore;
+  while (i < end && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i == kLongestSequence) return overlong();
+  if (i >= s.size()) return Result::NeedMore;
   const char final = s[i];
   if (final < 0x40 || final > 0x7E) {  // broken off by a control byte: drop what came before
     used = i;
@@ -191,6 +223,12 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
   if (prefix != 0) return Result::Dropped;
   switch (final) {
     case '~':
+      // xterm's modifyOtherKeys form of a character key: CSI 27;mods;code ~.
+      if (first == 27 && n.size() >= 3) {
+        if (n[2] >= 0) key = CodePointKey(n[2], modifiers);
+        break;
+      }
+      [[fallthrough]];
     case '^':
     case '@':
       for (const NumberKey& k : kTildeKeys)
@@ -227,64 +265,86 @@ KeyDecoder::Result KeyDecoder::ParseSs3(std::string_view s, size_t& used, Keystr
   return IsNone(key) ? Result::Dropped : Result::Key;
 }
 
-KeyDecoder::Result KeyDecoder::ParseEscape(std::string_view s, size_t& used, Keystroke& key) {
-  if (s.size() < 2) return Result::NeedMore;
-  const uint8_t b = static_cast<uint8_t>(s[1]);
-  switch (b) {
+KeyDecoder::Result KeyDecoder::ParseString(std::string_view s, bool atEnd, size_t& used) {
+  // s starts with ESC and the opener; the string ends with BEL or ESC \. What an earlier read
+  // scanned in vain is not scanned again (the last byte may have been an ESC that waited).
+  for (size_t i = std::max<size_t>(2, scannedString_ > 0 ? scannedString_ - 1 : 0);; ++i) {
+    if (i == kLongestString) {  // a real reply: skip its rest however it arrives
+      skip_ = Skip::String;
+      used = i;
+      return Result::Dropped;
+    }
+    if (i >= s.size())
+      return atEnd ? Result::AltPrefix : (stringSeen_ = s.size(), Result::NeedMore);
+    if (s[i] == '\a') {
+      used = i + 1;
+      return Result::Dropped;
+    }
+    if (static_cast<uint8_t>(s[i]) == kEsc) {
+      if (i + 1 >= s.size())
+        return atEnd ? Result::AltPrefix : (stringSeen_ = s.size(), Result::NeedMore);
+      if (s[i + 1] == '\\') {
+        used = i + 2;
+        return Result::Dropped;
+      }
+      // Another sequence before any terminator: no terminal sent this, a person typed it.
+      return Result::AltPrefix;
+    }
+  }
+}
+
+KeyDecoder::Result KeyDecoder::ParseEscape(std::string_view s, bool atEnd, size_t& used,
+                                           Keystroke& key) {
+  if (s.size() < 2) {
+    if (!atEnd) return Result::NeedMore;
+    used = 1;
+    key = kEscapeKey;
+    return Result::Key;
+  }
+  Result r = Result::NeedMore;
+  switch (static_cast<uint8_t>(s[1])) {
     case '[':
-      return ParseCsi(s, used, key);
+      r = s.size() < 3 ? Result::NeedMore : ParseCsi(s, used, key);
+      break;
     case 'O':
-      return ParseSs3(s, used, key);
+      r = ParseSs3(s, used, key);
+      break;
     case ']':
     case 'P':
     case '_':
     case '^':
-    case 'X': {
-      // A string (OSC, DCS, APC, PM, SOS) ends with BEL or ESC \; drop it whole.
-      for (size_t i = 2; i < s.size(); ++i) {
-        if (s[i] == '\a') {
-          used = i + 1;
-          return Result::Dropped;
-        }
-        if (static_cast<uint8_t>(s[i]) == kEsc) {
-          if (i + 1 >= s.size()) return Result::NeedMore;
-          used = s[i + 1] == '\\' ? i + 2 : i;
-          return Result::Dropped;
-        }
-      }
-      if (s.size() >= kLongestString) {
-        used = s.size();
-        return Result::Dropped;
-      }
-      return Result::NeedMore;
-    }
-    case kEsc:
-      // Escape pressed twice, or Escape before a sequence (Alt and a cursor key).
-      used = 1;
-      key = kEscapeKey;
-      return Result::Key;
+    case 'X':
+      return ParseString(s, atEnd, used);
     default:
-      // Alt and a key: not a key the PC program knows.
-      used = 2;
-      return Result::Dropped;
+      // Alt and a key, or Escape before a whole sequence (rxvt's Alt and a cursor key).
+      return Result::AltPrefix;
   }
+  if (r != Result::NeedMore || !atEnd) return r;
+  // The delay has passed: an introducer alone was Alt and its letter; the start of a sequence
+  // that never ended is dropped.
+  if (s.size() == 2) return Result::AltPrefix;
+  used = s.size();
+  return Result::Dropped;
 }
 
-KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, size_t& used, Keystroke& key) {
-  // The terminal's own key strings first, longest first.
+KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, bool atEnd, size_t& used,
+                                        Keystroke& key) {
+  // The terminal's own key strings first, longest first: a shorter one wins only once the bytes
+  // can no longer become a longer one.
   bool prefixOfKnown = false;
   for (const auto& [bytes, k] : keyStrings_) {
     if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
+      if (prefixOfKnown && !atEnd) return Result::NeedMore;
       used = bytes.size();
       key = k;
       return Result::Key;
     }
     if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
   }
-  if (prefixOfKnown) return Result::NeedMore;
+  if (prefixOfKnown && !atEnd) return Result::NeedMore;
 
   const uint8_t b = static_cast<uint8_t>(s[0]);
-  if (b == kEsc) return ParseEscape(s, used, key);
+  if (b == kEsc) return ParseEscape(s, atEnd, used, key);
   if (b < 0x80 || cp866Input_) {
     used = 1;
     if (b >= 0x80) {
@@ -303,7 +363,9 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, size_t& used, Keystr
         used = i;
         return Result::Dropped;
       }
-    return Result::NeedMore;
+    if (!atEnd) return Result::NeedMore;
+    used = 1;
+    return Result::Dropped;
   }
   const long cp = DecodeUtf8(s, pos);
   used = pos;
@@ -312,17 +374,66 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, size_t& used, Keystr
   return IsNone(key) ? Result::Dropped : Result::Key;
 }
 
-void KeyDecoder::Drain(std::vector<Keystroke>& out) {
-  size_t start = 0;
+bool KeyDecoder::SkipOverlong(size_t& start, bool atEnd) {
   while (start < pending_.size()) {
+    const uint8_t b = static_cast<uint8_t>(pending_[start]);
+    if (skip_ == Skip::Csi) {
+      if (b >= 0x20 && b <= 0x3F) {
+        ++start;
+        continue;
+      }
+      if (b >= 0x40 && b <= 0x7E) ++start;  // the final byte; anything else breaks it off
+      skip_ = Skip::None;
+      return true;
+    }
+    if (b == '\a') {
+      ++start;
+      skip_ = Skip::None;
+      return true;
+    }
+    if (b == kEsc) {
+      if (start + 1 >= pending_.size()) {
+        if (!atEnd) return false;
+        ++start;  // most likely the first half of the terminator
+      } else if (pending_[start + 1] == '\\') {
+        start += 2;
+      }
+      skip_ = Skip::None;
+      return true;
+    }
+    ++start;
+  }
+  return true;
+}
+
+void KeyDecoder::Drain(bool atEnd, std::vector<Keystroke>& out) {
+  size_t start = 0;
+  const size_t seen = std::exchange(stringSeen_, 0);
+  while (start < pending_.size()) {
+    if (skip_ != Skip::None) {
+      if (!SkipOverlong(start, atEnd)) break;
+      continue;
+    }
     size_t used = 0;
     Keystroke key;
-    const Result r = ParseOne(std::string_view(pending_).substr(start), used, key);
+    scannedString_ = start == 0 ? seen : 0;
+    const Result r = ParseOne(std::string_view(pending_).substr(start), atEnd, used, key);
     if (r == Result::NeedMore) break;
-    if (r == Result::Key) out.push_back(key);
+    if (r == Result::AltPrefix) {
+      alt_ = true;
+      ++start;
+      continue;
+    }
+    if (r == Result::Key) out.push_back(alt_ ? AltKey(key) : key);
+    alt_ = false;
     start += std::max<size_t>(used, 1);
   }
   pending_.erase(0, start);
+  if (atEnd) {
+    pending_.clear();
+    skip_ = Skip::None;
+    alt_ = false;
+  }
 }
 
 void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs, std::vector<Keystroke>& out) {
@@ -330,13 +441,13 @@ void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs, std::vector<Keystr
   Expire(nowMs, out);
   pending_.append(bytes);
   lastByteMs_ = nowMs;
-  Drain(out);
+  Drain(false, out);
 }
 
 void KeyDecoder::Expire(uint64_t nowMs, std::vector<Keystroke>& out) {
-  if (pending_.empty() || nowMs < lastByteMs_ + static_cast<uint64_t>(delayMs_)) return;
-  if (pending_.size() == 1 && static_cast<uint8_t>(pending_[0]) == kEsc) out.push_back(kEscapeKey);
-  pending_.clear();
+  if (pending_.empty() && skip_ == Skip::None) return;
+  if (nowMs < lastByteMs_ + static_cast<uint64_t>(delayMs_)) return;
+  Drain(true, out);
 }
 
 int KeyDecoder::MsUntilExpiry(uint64_t nowMs) const {

@@ -3,11 +3,16 @@
 // rxvt, the Linux console, tmux and the kitty keyboard protocol, plus the terminal's own
 // terminfo key strings. A sequence split across reads waits for its rest; a lone Escape is the
 // Escape key once the delay has passed with nothing after it; a sequence we do not know is
-// dropped whole, never read as Escape and letters.
+// dropped whole, never read as Escape and letters. The keys never depend on how the bytes were
+// cut into reads: a CSI or a terminal string longer than we keep is skipped to its end.
 //
 // Extended keys give {0, scan}; Enter {13, 0x1C}, Escape {27, 0x01}, Backspace {8, 0x0E},
 // Tab {9, 0x0F}; Ctrl and a letter its control code with the letter's scan code (Ctrl-C is
 // {3, 0x2E}); printable characters {code, 0}, Cyrillic typed in UTF-8 as its CP866 code.
+// An Escape before a key is Alt: Alt and a letter or a key of the top row give 0 and the PC's
+// code for it (Alt+Q {0, 0x10}, Alt+1 {0, 0x78}); Alt and a cursor or function key give that
+// key. A string opener (ESC P, ESC ], ...) that no terminator ends was typed by a person: it
+// reads as Alt and its letter, and what followed it as the keys it was.
 
 #include <cstdint>
 #include <string>
@@ -48,13 +53,25 @@ class KeyDecoder {
   Replies TakeReplies() { return std::exchange(replies_, Replies{}); }
 
  private:
-  enum class Result { Key, Dropped, NeedMore };
-  Result ParseOne(std::string_view s, size_t& used, Keystroke& key);
-  Result ParseEscape(std::string_view s, size_t& used, Keystroke& key);
+  // What the bytes at the front of the pending ones are. `atEnd`: no more bytes come (the
+  // delay has passed), so nothing may wait. AltPrefix: the Escape in front is Alt for what
+  // follows it.
+  enum class Result { Key, Dropped, NeedMore, AltPrefix };
+  Result ParseOne(std::string_view s, bool atEnd, size_t& used, Keystroke& key);
+  Result ParseEscape(std::string_view s, bool atEnd, size_t& used, Keystroke& key);
   Result ParseCsi(std::string_view s, size_t& used, Keystroke& key);
   Result ParseSs3(std::string_view s, size_t& used, Keystroke& key);
-  void Drain(std::vector<Keystroke>& out);
+  Result ParseString(std::string_view s, bool atEnd, size_t& used);
+  // Skips bytes of an over-long CSI or string from `start`; false when it must wait for more.
+  bool SkipOverlong(size_t& start, bool atEnd);
+  void Drain(bool atEnd, std::vector<Keystroke>& out);
 
+  // Over-long sequences are skipped to their end, which may come many reads later.
+  enum class Skip : uint8_t { None, Csi, String };
+  Skip skip_ = Skip::None;
+  bool alt_ = false;  // an Escape came before the key now being read
+  // How much of a string at the front of the pending bytes was scanned for its end in vain.
+  size_t stringSeen_ = 0, scannedString_ = 0;
   std::string pending_;
   uint64_t lastByteMs_ = 0;
   int delayMs_;

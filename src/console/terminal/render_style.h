@@ -19,6 +19,9 @@ enum class Charset {
 struct RenderStyle {
   ColourTier tier = ColourTier::TrueColour;
   Charset charset = Charset::Utf8;
+  // The terminal erases in the current background colour (terminfo's bce), so a run of blanks
+  // can be cleared with one short sequence rather than written out.
+  bool eraseInBackground = false;
 };
 
 }  // namespace tks

@@ -1,5 +1,6 @@
 #include "console/terminal/renderer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "console/terminal/glyphs.h"
@@ -44,13 +45,23 @@ void AppendColourParameters(uint32_t token, bool foreground, std::string& out) {
   }
 }
 
-void Renderer::Place(int originColumn, int originRow, int terminalColumns) {
+void AppendMonoPen(uint32_t token, std::string& out) {
+  out += "\x1b[0";
+  if (token & colour::kBold) out += ";1";
+  if (token & colour::kUnderline) out += ";4";
+  if (token & colour::kReverse) out += ";7";
+  out += 'm';
+}
+
+void Renderer::Place(int originColumn, int originRow, int terminalColumns, int shownRows) {
+  shownRows = std::clamp(shownRows, 0, kRows);
   if (originColumn == originColumn_ && originRow == originRow_ &&
-      terminalColumns == terminalColumns_)
+      terminalColumns == terminalColumns_ && shownRows == shownRows_)
     return;
   originColumn_ = originColumn;
   originRow_ = originRow;
   terminalColumns_ = terminalColumns;
+  shownRows_ = shownRows;
   Invalidate();
 }
 
@@ -61,28 +72,63 @@ void Renderer::Invalidate() {
   cursorKnown_ = false;
 }
 
+// The shortest way from where the cursor stands: relative steps (CUF, CUB, CUU, CUD, CR, LF)
+// when the position is known and they are shorter, else the absolute form. Raw mode has no
+// output processing, so LF only moves down; the program never moves below its last row, so
+// it never scrolls.
 void Renderer::MoveTo(int column, int row, std::string& out) {
   if (column == atColumn_ && row == atRow_) return;
-  out += "\x1b[";
+  std::string best = "\x1b[";
   if (row != 0 || column != 0) {
-    AppendNumber(out, row + 1);
+    AppendNumber(best, row + 1);
     if (column != 0) {
-      out += ';';
-      AppendNumber(out, column + 1);
+      best += ';';
+      AppendNumber(best, column + 1);
     }
   }
-  out += 'H';
+  best += 'H';
+  if (atColumn_ >= 0 && atRow_ >= 0) {
+    auto step = [](std::string& s, int n, char final) {
+      s += "\x1b[";
+      if (n != 1) AppendNumber(s, n);
+      s += final;
+    };
+    const int dr = row - atRow_, dc = column - atColumn_;
+    std::string relative;
+    if (dr > 0 && dr <= 3) relative.append(static_cast<size_t>(dr), '\n');
+    if (dr > 3) step(relative, dr, 'B');
+    if (dr < 0) step(relative, -dr, 'A');
+    if (dc != 0 && column == 0) {
+      relative += '\r';
+    } else if (dc > 0) {
+      step(relative, dc, 'C');
+    } else if (dc < 0) {
+      // Back to the row's start and on, or back by the difference: whichever is shorter.
+      std::string back, fromStart = "\r";
+      step(back, -dc, 'D');
+      step(fromStart, column, 'C');
+      relative += fromStart.size() < back.size() ? fromStart : back;
+    }
+    if (relative.size() < best.size()) best = relative;
+  }
+  out += best;
   atColumn_ = column;
   atRow_ = row;
 }
 
-void Renderer::SetPen(uint32_t fg, uint32_t bg, std::string& out) {
+void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
   if (fg == penFg_ && bg == penBg_) return;
-  if ((fg & 0xFF000000u) == colour::kMono) {
-    out += "\x1b[0";
-    if (fg & colour::kBold) out += ";1";
-    if (fg & colour::kReverse) out += ";7";
+  // A blank shows no foreground: change the background alone, or nothing.
+  if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
+    if (bg == penBg_) return;
+    out += "\x1b[";
+    AppendColourParameters(bg, false, out);
     out += 'm';
+    penBg_ = bg;
+    return;
+  }
+  if ((fg & 0xFF000000u) == colour::kMono) {
+    AppendMonoPen(fg, out);
   } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
     out += "\x1b[0;";
     AppendColourParameters(fg, true, out);
@@ -102,7 +148,24 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, std::string& out) {
   penBg_ = bg;
 }
 
-void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::string& out) {
+bool Renderer::Blank(const TermCell& c) const {
+  // Without colours a blank may be reversed, and then it shows its foreground.
+  return style_.tier != ColourTier::Mono && GlyphBytes(style_.charset, c.glyph) == " ";
+}
+
+bool Renderer::Same(const TermCell& a, const TermCell& b) const {
+  return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
+}
+
+void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out) {
+  // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
+  const CellGrid* grid = &composed;
+  if (style_.charset == Charset::Ascii) {
+    ascii_ = composed;
+    UseAsciiPairForms(ascii_);
+    grid = &ascii_;
+  }
+  const CellGrid& next = *grid;
   std::string body;
   int runs = 0;
   const bool full = !valid_;
@@ -111,24 +174,28 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
     penFg_ = penBg_ = colour::kDefault;
     runs = 2;
   }
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < shownRows_; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
-      if (!full && next[i] == shown_[i]) continue;
+      if (!full && Same(next[i], shown_[i])) continue;
       const int tc = originColumn_ + col, tr = originRow_ + row;
       if (tr != atRow_ || tc != atColumn_) {
         // Bridge a short gap of unchanged cells in the current pen by writing them again,
-        // when that is shorter than moving the cursor.
+        // when that is no longer than moving the cursor.
         bool bridged = false;
-        if (tr == atRow_ && atColumn_ >= 0 && tc > atColumn_ && tc - atColumn_ <= 4) {
+        if (tr == atRow_ && atColumn_ >= 0 && tc > atColumn_ && tc - atColumn_ <= 8) {
+          std::string move;
+          const int keepColumn = atColumn_;
+          MoveTo(tc, tr, move);
+          atColumn_ = keepColumn;
           const int from = i - (tc - atColumn_);
           size_t cost = 0;
           bool samePen = true;
-          for (int j = from; j < i; ++j) {
-            samePen = samePen && next[j].fg == penFg_ && next[j].bg == penBg_;
+          for (int j = from; j < i && samePen; ++j) {
+            samePen = next[j].bg == penBg_ && (next[j].fg == penFg_ || Blank(next[j]));
             cost += GlyphBytes(style_.charset, next[j].glyph).size();
           }
-          if (samePen && cost < 6) {
+          if (samePen && cost <= move.size()) {
             for (int j = from; j < i; ++j) body += GlyphBytes(style_.charset, next[j].glyph);
             atColumn_ = tc;
             bridged = true;
@@ -139,7 +206,32 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
           ++runs;
         }
       }
-      SetPen(next[i].fg, next[i].bg, body);
+      // A run of blanks on one background: erased in one sequence where the terminal erases
+      // in the background colour and that is shorter than writing the blanks (and moving on).
+      if (style_.eraseInBackground && Blank(next[i])) {
+        int n = 1;
+        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].bg == next[i].bg) ++n;
+        const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
+        int changedAfter = -1;  // the next changed cell of this row after the run
+        for (int j = col + n; j < kColumns && changedAfter < 0; ++j)
+          if (full || !Same(next[row * kColumns + j], shown_[row * kColumns + j])) changedAfter = j;
+        std::string erase = "\x1b[";
+        if (toEdge) {
+          erase += 'K';
+        } else {
+          if (n != 1) AppendNumber(erase, n);
+          erase += 'X';
+        }
+        size_t moveOn = 0;
+        if (changedAfter == col + n) moveOn = 3 + (n == 1 ? 0 : std::to_string(n).size());
+        if (erase.size() + moveOn < static_cast<size_t>(n)) {
+          SetPen(next[i].fg, next[i].bg, true, body);
+          body += erase;
+          col += n - 1;
+          continue;
+        }
+      }
+      SetPen(next[i].fg, next[i].bg, Blank(next[i]), body);
       body += GlyphBytes(style_.charset, next[i].glyph);
       // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
       atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;
@@ -149,7 +241,7 @@ void Renderer::Frame(const CellGrid& next, const CursorState& cursor, std::strin
   shown_ = next;
   valid_ = true;
 
-  if (cursor.visible) {
+  if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
     if (!body.empty() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
       MoveTo(tc, tr, body);

@@ -17,9 +17,10 @@ class Renderer {
  public:
   explicit Renderer(RenderStyle style = {}) : style_(style) {}
 
-  // Where the canvas's top-left cell sits on the terminal (0-based), and the terminal's width.
-  // Changing either repaints everything on the next frame.
-  void Place(int originColumn, int originRow, int terminalColumns);
+  // Where the canvas's top-left cell sits on the terminal (0-based), the terminal's width, and
+  // how many of the canvas's rows the terminal has room for (the rows below are left out).
+  // Changing any of them repaints everything on the next frame.
+  void Place(int originColumn, int originRow, int terminalColumns, int shownRows = kRows);
   // The terminal shows something we do not know (start, resize, resume): the next frame clears
   // it and paints every cell.
   void Invalidate();
@@ -34,12 +35,17 @@ class Renderer {
 
  private:
   void MoveTo(int column, int row, std::string& out);  // 0-based terminal position
-  void SetPen(uint32_t fg, uint32_t bg, std::string& out);
+  // `fgFree`: the cell is a blank, whose foreground does not show.
+  void SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out);
+  bool Blank(const TermCell& c) const;
+  // Two cells look the same: equal, or blanks on one background.
+  bool Same(const TermCell& a, const TermCell& b) const;
 
   RenderStyle style_;
   CellGrid shown_{};
+  CellGrid ascii_{};  // the frame with the ASCII pair forms
   bool valid_ = false;
-  int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns;
+  int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns, shownRows_ = kRows;
   // The terminal's cursor and pen as our bytes left them; -1 / kUnknown when not known.
   int atColumn_ = -1, atRow_ = -1;
   static constexpr uint32_t kUnknown = 0xFFFFFFFF;
@@ -50,5 +56,7 @@ class Renderer {
 
 // The SGR parameters of a colour token (foreground or background), appended to `out`.
 void AppendColourParameters(uint32_t token, bool foreground, std::string& out);
+// The whole SGR sequence of a kMono token: the attributes alone, on the terminal's colours.
+void AppendMonoPen(uint32_t token, std::string& out);
 
 }  // namespace tks

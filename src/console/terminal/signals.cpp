@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -15,7 +17,12 @@ namespace tks {
 
 namespace {
 
-constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+// The life-cycle signals, then every other signal whose default action would end the process
+// (the real-time ones are added at run time): the program ends through its own exit path, which
+// gives the terminal back.
+constexpr int kForwarded[] = {SIGINT,    SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP,  SIGCONT,
+                              SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,  SIGXCPU,  SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,   SIGSTKFLT};
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 
 int pipeRead = -1;
@@ -60,6 +67,16 @@ void CrashSignal(int sig) {
   raise(sig);
 }
 
+// A forwarding handler blocks every other signal while it runs: one that came later cannot
+// interrupt it and write its number first, so the pipe keeps the order of arrival.
+void Forward(int sig, int flags) {
+  struct sigaction sa {};
+  sigfillset(&sa.sa_mask);
+  sa.sa_handler = ForwardSignal;
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 int InstallSignalHandlers() {
@@ -69,19 +86,27 @@ int InstallSignalHandlers() {
     pipeRead = fds[0];
     pipeWrite = fds[1];
   }
+  for (int sig : kForwarded) Forward(sig, SA_RESTART);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Forward(sig, SA_RESTART);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = ForwardSignal;
-  sa.sa_flags = SA_RESTART;
-  for (int sig : kForwarded) sigaction(sig, &sa, nullptr);
   sa.sa_handler = CrashSignal;
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashes) sigaction(sig, &sa, nullptr);
   return pipeRead;
 }
 
+void CatchTerminalStops() {
+  // No restart: the call fails with EINTR.
+  Forward(SIGTTOU, 0);
+  Forward(SIGTTIN, 0);
+}
+
 void UninstallSignalHandlers() {
+  signal(SIGTTOU, SIG_DFL);
+  signal(SIGTTIN, SIG_DFL);
   for (int sig : kForwarded) signal(sig, SIG_DFL);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signal(sig, SIG_DFL);
   for (int sig : kCrashes) signal(sig, SIG_DFL);
   if (pipeRead >= 0) {
     close(pipeRead);
@@ -116,6 +141,30 @@ void ClearEmergencyRestore() {
   emergency.armed = 0;
 }
 
+bool JobMateStopped() {
+  const pid_t parent = getppid();
+  if (parent <= 1 || getpgid(parent) != getpgrp()) return false;
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(parent));
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char status[4096];
+  const ssize_t n = read(fd, status, sizeof status - 1);
+  close(fd);
+  if (n <= 0) return false;
+  status[n] = '\0';
+  const char* state = strstr(status, "\nState:\t");
+  if (state && (state[8] == 'T' || state[8] == 't')) return true;
+  // Stopping: the stop our own SIGTSTP sent it is still pending, not yet carried out.
+  constexpr unsigned long long kStops = (1ull << (SIGSTOP - 1)) | (1ull << (SIGTSTP - 1)) |
+                                        (1ull << (SIGTTIN - 1)) | (1ull << (SIGTTOU - 1));
+  for (const char* field : {"\nSigPnd:\t", "\nShdPnd:\t"}) {
+    const char* at = strstr(status, field);
+    if (at && (strtoull(at + strlen(field), nullptr, 16) & kStops) != 0) return true;
+  }
+  return false;
+}
+
 void SuspendSelf() {
   signal(SIGTSTP, SIG_DFL);
   sigset_t set, old;
@@ -124,11 +173,7 @@ void SuspendSelf() {
   sigprocmask(SIG_UNBLOCK, &set, &old);
   kill(0, SIGTSTP);  // the whole job stops, as Ctrl-Z would stop it
   sigprocmask(SIG_SETMASK, &old, nullptr);
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = ForwardSignal;
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
+  Forward(SIGTSTP, SA_RESTART);
 }
 
 }  // namespace tks

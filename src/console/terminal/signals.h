@@ -1,7 +1,9 @@
 #pragma once
 // Signals while the terminal is ours. Handlers do only what is safe inside a handler: the
-// life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) write their number
-// to a self-pipe that the input wait watches; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
+// life-cycle signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT) and every other signal
+// whose default action ends the process (SIGUSR1, SIGPIPE, SIGALRM, SIGXCPU, the real-time ones
+// and the rest) write their number to a self-pipe that the input wait watches, in the order they
+// came; the crash signals (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT, and SIGQUIT, SIGTRAP, SIGSYS which also dump core) write the prepared restore
 // bytes, put the terminal mode back and re-raise.
 
@@ -15,13 +17,21 @@ namespace tks {
 // Installs the handlers; gives the read end of the self-pipe, or -1.
 int InstallSignalHandlers();
 void UninstallSignalHandlers();
-// Appends the signals that arrived since the last call.
+// From here on a mode change or a read of the terminal from the background fails with EINTR (and
+// SIGTTOU or SIGTTIN comes through the pipe) instead of stopping the process. Installed once the
+// terminal is ours: a program started in the background still waits to be brought to the front.
+void CatchTerminalStops();
+// Appends the signals that arrived since the last call, in the order they came.
 void TakeSignals(std::vector<int>& signals);
 
 // What the crash path writes back, and the mode it restores; updated whenever the terminal's
 // modes change. `leaveBytes` longer than the fixed buffer are cut.
 void SetEmergencyRestore(int fd, const termios& saved, std::string_view leaveBytes);
 void ClearEmergencyRestore();
+
+// True when our parent belongs to our process group and is stopped, or about to stop: the job is
+// still stopped, whoever continued us alone (a `bash -c` wrapper is such a parent).
+bool JobMateStopped();
 
 // Stops the process as SIGTSTP would, returning once it is continued. The caller gives the
 // terminal back before and takes it again after.

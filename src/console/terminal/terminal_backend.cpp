@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/host_clock.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/exit_screen.h"
 #include "console/terminal/graphics_compose.h"
+#include "console/terminal/input_wait.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/lights_output.h"
 #include "console/terminal/palette_sync.h"
@@ -33,6 +36,7 @@ constexpr int kFrameMs = 33;        // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
 constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
+constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
 uint64_t SteadyUs() {
   return HostSteadyUs();
@@ -69,10 +73,21 @@ class TerminalBackend final : public Backend {
   void ArmEmergencyRestore();
   // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
   void ReadInput(int timeoutMs);
-  void HandleSignal(int sig);
-  void Suspend();
-  void Resume();
+  void HandleSignals();
+  // True when a SIGCONT came after the signal at `index`, counting those that came since.
+  bool ContinuedAfter(size_t index);
+  // Gives the terminal back and stops, for the SIGTSTP at `index` of the batch.
+  void Suspend(size_t index);
+  // The terminal belongs to whichever process group it has in the foreground: ours is taken when
+  // we are that group, given back when another job is. A forced check redraws everything.
+  void CheckTerminal(bool force);
+  int Foreground() const;  // 1 yes, 0 no, -1 cannot tell
+  void GiveBack();
+  void TakeBack();
+  bool RetakeRawMode();
+  void WatchTty(bool watch);
   void UpdateSize();
+  void AskForFullHeight();
   void Render();
   void RenderSideBytes();
   int BusyWaitMs();
@@ -81,6 +96,8 @@ class TerminalBackend final : public Backend {
 
   Tty tty_;
   bool open_ = false;
+  bool held_ = false;  // the terminal is in our modes and shows our screen
+  pid_t group_ = 0;    // our process group
   Capabilities caps_;
   Renderer renderer_;
   KeyDecoder decoder_;
@@ -88,14 +105,16 @@ class TerminalBackend final : public Backend {
   int epoll_ = -1;
   std::vector<Keystroke> keys_;
   bool break_ = false;
-  int endCode_ = 0;  // 143 after SIGTERM, 129 after SIGHUP
+  int endCode_ = 0;      // 128 + the signal that ends the program (129 after a hang-up), or 2
+  std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
-  bool skipNextContinue_ = false;
+  std::vector<int> signals_;  // the batch being handled, in the order the signals came
 
   Display last_;
   bool haveLast_ = false;
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
+  int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   ToneOutput tones_;
@@ -121,14 +140,19 @@ bool TerminalBackend::Open(std::string& error) {
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
   decoder_.SetCp866Input(caps_.style.charset == Charset::Ibm866);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
+  // Without the self-pipe a signal could not give the terminal back, and without the input
+  // wait no key could be read: the program refuses to start rather than run blind.
   signalFd_ = InstallSignalHandlers();
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
-  for (int fd : {tty_.fd, signalFd_}) {
-    if (fd < 0) continue;
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  if (signalFd_ < 0) {
+    error = std::string("cannot watch for signals (pipe2: ") + std::strerror(errno) + ")";
+    CloseTty(tty_);
+    return false;
+  }
+  epoll_ = WatchForInput({tty_.fd, signalFd_}, error);
+  if (epoll_ < 0) {
+    UninstallSignalHandlers();
+    CloseTty(tty_);
+    return false;
   }
   if (!EnterRawMode(tty_)) {
     error = "the terminal cannot be put into raw mode";
@@ -139,16 +163,32 @@ bool TerminalBackend::Open(std::string& error) {
     return false;
   }
   open_ = true;
+  held_ = true;
+  group_ = getpgrp();
+  CatchTerminalStops();
   ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
   paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
                     caps_.style.tier != ColourTier::Ansi16 &&
                     TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
+  UpdateSize();
+  AskForFullHeight();  // before the probe, whose wait lets the window take the new size
   ProbeKeyboard();
   EnterScreen();
   UpdateSize();
   return true;
+}
+
+// A window of 80x24 is asked for its 25th row (the xterm window operation, CSI 8 ; rows ;
+// columns t). Which terminals take it no capability tells, so every one is asked but the Linux
+// console, whose size no sequence changes; one that ignores the request keeps its size, and one
+// that takes it sends SIGWINCH, after which the size is read again like any other resize. The
+// program leaves the window with the rows it had (see LeaveBytes).
+void TerminalBackend::AskForFullHeight() {
+  if (caps_.linuxConsole || rows_ != kRows - 1 || columns_ < kColumns) return;
+  askedColumns_ = columns_;
+  Write("\x1b[8;" + std::to_string(kRows) + ";" + std::to_string(columns_) + "t");
 }
 
 // Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
@@ -187,6 +227,9 @@ std::string TerminalBackend::LeaveBytes() const {
   // Without an alternate screen our last frame would stay under the shell's prompt.
   s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
+  // The row we asked for goes back, unless the window has since been given another size.
+  if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
+    s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
   return s;
 }
 
@@ -201,16 +244,21 @@ void TerminalBackend::Close(const Display* exitScreen) {
   ClearEmergencyRestore();
   tones_.Close();
   lights_.Close();
-  std::string s = LeaveBytes();
-  if (exitScreen && exitScreen->videoMode != 0x13) {
-    AppendExitScreen(*exitScreen, caps_.style, s);
+  // Given back already when the program ends while suspended or in the background.
+  if (held_) {
+    std::string s = LeaveBytes();
+    if (exitScreen && exitScreen->videoMode != 0x13) {
+      AppendExitScreen(*exitScreen, caps_.style, s);
+    }
+    Write(s);
+    if (Foreground() != 0) RestoreMode(tty_);
+    held_ = false;
   }
-  Write(s);
-  RestoreMode(tty_);
   UninstallSignalHandlers();
   if (epoll_ >= 0) close(epoll_);
   epoll_ = -1;
   CloseTty(tty_);
+  if (!failure_.empty()) std::fprintf(stderr, "tablaturoskope: %s\n", failure_.c_str());
 }
 
 ClockReading TerminalBackend::TimeOfDay() {
@@ -218,7 +266,7 @@ ClockReading TerminalBackend::TimeOfDay() {
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
-  if (tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
+  if (held_ && tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
 }
 
 void TerminalBackend::UpdateSize() {
@@ -227,13 +275,16 @@ void TerminalBackend::UpdateSize() {
   if (c != columns_ || r != rows_) noticeShown_ = false;
   columns_ = c;
   rows_ = r;
-  tooSmall_ = c < kColumns || r < kRows;
-  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c);
+  // At 24 rows the screen shows without its last row, the legend and the clock.
+  tooSmall_ = c < kColumns || r < kRows - 1;
+  renderer_.Place(std::max(0, (c - kColumns) / 2), std::max(0, (r - kRows) / 2), c,
+                  std::min(r, kRows));
   renderer_.Invalidate();
+  if (open_) ArmEmergencyRestore();  // whether the asked-for row is to be given back
 }
 
 void TerminalBackend::Render() {
-  if (!open_) return;
+  if (!open_ || !held_) return;
   // A bell due for a tone and the title of the lights ride on the frame's write.
   out_.clear();
   tones_.AppendTerminalBytes(out_);
@@ -245,9 +296,11 @@ void TerminalBackend::Render() {
   }
   if (tooSmall_) {
     // The notice is the backend's own ASCII text, centred on whatever room there is.
-    std::string line1 = "Tablaturoskope needs 80x25";
-    std::string line2 =
-        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    const std::string lines[] = {
+        "Tablaturoskope needs 80x25",
+        "this terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_),
+        "enlarge the window, or press Ctrl-C to leave",
+    };
     std::string& s = out_;
     s += "\x1b[0m\x1b[2J";
     auto place = [&](const std::string& text, int row) {
@@ -255,8 +308,8 @@ void TerminalBackend::Render() {
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
       s += text.substr(0, static_cast<size_t>(columns_));
     };
-    place(line1, std::max(0, rows_ / 2 - 1));
-    if (rows_ > 1) place(line2, rows_ / 2);
+    const int top = std::max(0, rows_ / 2 - 1);
+    for (int i = 0; i < 3 && top + i < rows_; ++i) place(lines[i], top + i);
     Write(s);
     noticeShown_ = true;
     renderer_.Invalidate();
@@ -315,6 +368,7 @@ void TerminalBackend::Present(const Display& display) {
 }
 
 void TerminalBackend::RenderSideBytes() {
+  if (!held_) return;
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
@@ -334,11 +388,6 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
-  if (signalEvents & EPOLLIN) {
-    std::vector<int> signals;
-    TakeSignals(signals);
-    for (int sig : signals) HandleSignal(sig);
-  }
   if (ttyEvents & EPOLLIN) {
     char buffer[4096];
     const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
@@ -365,59 +414,139 @@ void TerminalBackend::ReadInput(int timeoutMs) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
-  if (suspendWanted_) {
-    suspendWanted_ = false;
-    Suspend();
+  signals_.clear();
+  if (signalEvents & EPOLLIN) TakeSignals(signals_);
+  // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
+  if (suspendWanted_) signals_.push_back(SIGTSTP);
+  suspendWanted_ = false;
+  HandleSignals();
+}
+
+void TerminalBackend::HandleSignals() {
+  bool continued = false;
+  for (size_t i = 0; i < signals_.size(); ++i) {
+    const int sig = signals_[i];
+    switch (sig) {
+      case SIGINT:
+        break_ = true;
+        break;
+      case SIGWINCH:
+        UpdateSize();
+        Render();
+        break;
+      case SIGTSTP:
+        // A stop that a later continue has undone already is not carried out.
+        if (!ContinuedAfter(i)) Suspend(i);
+        break;
+      case SIGCONT:
+        // Stopped and continued from outside: our modes and our screen may be gone.
+        continued = true;
+        break;
+      case SIGTTOU:
+      case SIGTTIN:
+        break;  // the terminal was touched from the background; the check below settles it
+      default:
+        // SIGTERM, SIGHUP and every other signal that would end the process: the program ends
+        // with the code a shell shows for it, the terminal given back on the way out.
+        if (endCode_ == 0) endCode_ = 128 + sig;
+        break;
+    }
+  }
+  CheckTerminal(continued);
+}
+
+bool TerminalBackend::ContinuedAfter(size_t index) {
+  TakeSignals(signals_);
+  return std::find(signals_.begin() + static_cast<long>(index) + 1, signals_.end(), SIGCONT) !=
+         signals_.end();
+}
+
+void TerminalBackend::Suspend(size_t index) {
+  GiveBack();
+  // A continue that came while the terminal was given back ends the stop before it begins.
+  if (ContinuedAfter(index)) return;
+  SuspendSelf();
+  // Continued: the SIGCONT that woke us is in the batch now; the terminal is taken back after
+  // the batch, and only if we are in the foreground.
+  TakeSignals(signals_);
+}
+
+int TerminalBackend::Foreground() const {
+  const pid_t fg = tcgetpgrp(tty_.fd);
+  if (fg < 0) return -1;
+  return fg == group_ ? 1 : 0;
+}
+
+void TerminalBackend::CheckTerminal(bool force) {
+  if (!open_) return;
+  const int fg = Foreground();
+  if (fg < 0) return;
+  if (held_ && fg == 0) {
+    // Another job has the terminal (we took it back in the moment before the shell took it):
+    // our screen goes, its mode is the shell's business.
+    GiveBack();
+    return;
+  }
+  if (fg == 0) return;
+  if (!held_) {
+    // Continued alone while the job is still stopped: the shell is about to take the terminal,
+    // or will continue the whole job (and us once more) when it gives it back.
+    if (!JobMateStopped()) TakeBack();
+    return;
+  }
+  termios now{};
+  const bool cooked = tcgetattr(tty_.fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO)) != 0;
+  if (force || cooked) {
+    if (!RetakeRawMode()) return;
+    EnterScreen();
+    UpdateSize();
+    Render();
   }
 }
 
-void TerminalBackend::HandleSignal(int sig) {
-  switch (sig) {
-    case SIGINT:
-      break_ = true;
-      break;
-    case SIGTERM:
-      endCode_ = 128 + SIGTERM;
-      break;
-    case SIGHUP:
-      endCode_ = 128 + SIGHUP;
-      break;
-    case SIGWINCH:
-      UpdateSize();
-      Render();
-      break;
-    case SIGTSTP:
-      suspendWanted_ = true;
-      break;
-    case SIGCONT:
-      if (skipNextContinue_) {
-        skipNextContinue_ = false;
-      } else {
-        Resume();  // stopped and continued from outside: our modes may be gone
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void TerminalBackend::Suspend() {
-  tones_.Set(0);
+void TerminalBackend::GiveBack() {
+  if (!held_) return;
   ClearEmergencyRestore();
   tones_.Set(0);  // a tone does not go on while we are stopped
-  Write(LeaveBytes());
-  RestoreMode(tty_);
-  skipNextContinue_ = true;
-  SuspendSelf();
-  Resume();
+  termios mode{};
+  const bool front = Foreground() != 0;
+  // From the background the mode is the front job's business, and a write is allowed only
+  // without TOSTOP.
+  if (front || (tcgetattr(tty_.fd, &mode) == 0 && !(mode.c_lflag & TOSTOP))) Write(LeaveBytes());
+  if (front) RestoreMode(tty_);
+  held_ = false;
+  WatchTty(false);
 }
 
-void TerminalBackend::Resume() {
+// Raw mode refused while the terminal is ours: keys would arrive a line at a time and echoed,
+// so the program ends with 2, as a start would have refused. Refused because another job took
+// the terminal in the meantime, it is tried again when the terminal comes back.
+bool TerminalBackend::RetakeRawMode() {
+  if (EnterRawMode(tty_)) return true;
+  if (Foreground() == 1 && endCode_ == 0) {
+    failure_ = "the terminal cannot be put back into raw mode";
+    endCode_ = 2;
+  }
+  return false;
+}
+
+void TerminalBackend::TakeBack() {
+  if (!RetakeRawMode()) return;
+  held_ = true;
+  WatchTty(true);
   tones_.Set(toneHz_);
-  EnterRawMode(tty_);
   EnterScreen();
   UpdateSize();
+  if (askedColumns_ > 0) AskForFullHeight();  // leaving gave the row back
   Render();
+}
+
+// Without the terminal we read nothing from it: a read from the background would stop us.
+void TerminalBackend::WatchTty(bool watch) {
+  epoll_event ev{};
+  ev.events = watch ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  ev.data.fd = tty_.fd;
+  epoll_ctl(epoll_, EPOLL_CTL_MOD, tty_.fd, &ev);
 }
 
 void TerminalBackend::CheckEnd() {
@@ -440,10 +569,17 @@ int TerminalBackend::BusyWaitMs() {
 }
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already.
-  ReadInput(keys_.empty() && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
-  keys_.clear();
+  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already. Keys typed
+  // while the notice hides the screen would act unseen: they wait until the screen is back.
+  const bool deliver = !tooSmall_;
+  ReadInput((keys_.empty() || !deliver) && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
+  if (!deliver) {
+    // As a full PC keyboard buffer does, a long burst loses its tail.
+    if (keys_.size() > kHeldKeys) keys_.resize(kHeldKeys);
+  } else {
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    keys_.clear();
+  }
   CheckEnd();
 }
 
@@ -479,7 +615,7 @@ void TerminalBackend::WaitFrame() {
 
 void TerminalBackend::Tone(int hz) {
   toneHz_ = hz;
-  tones_.Set(hz);
+  if (held_) tones_.Set(hz);
 }
 
 void TerminalBackend::ShowLights(const LockStates& locks) {

@@ -24,6 +24,24 @@ uint32_t TextColourToken(int pcColour, ColourTier tier) {
   return colour::kDefault;
 }
 
+// Without colour the screens tell things apart by three attributes, each standing for one
+// property of the colours:
+// - reverse video is a light ground (green, cyan, brown, light grey, and the bright grounds
+//   when blink is off): a highlight bar or the legend; the dark grounds (black, blue, red,
+//   magenta) are the terminal's own, so a window stays plain and its highlight stands out;
+// - bold is the brightest text (white, yellow), the colour a screen picks out among light
+//   green or light cyan ones (the chosen root, the kinds on the board);
+// - underline is red or magenta text, the colour of warnings (files that cannot be opened).
+// Text in its own ground colour is hidden; on a ground other than black it is a solid block.
+uint32_t MonoLook(int fg, int bg) {
+  if (fg == bg) return colour::kMono | (bg != 0 ? colour::kReverse : 0);
+  uint32_t flags = 0;
+  if (bg >= 8 || bg == 2 || bg == 3 || bg == 6 || bg == 7) flags |= colour::kReverse;
+  if (fg == 14 || fg == 15) flags |= colour::kBold;
+  if ((fg & 7) == 4 || (fg & 7) == 5) flags |= colour::kUnderline;
+  return colour::kMono | flags;
+}
+
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out) {
   for (int i = 0; i < kColumns * kRows; ++i) {
     uint8_t ch = display.cells[i * 2];
@@ -34,13 +52,8 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
     if (blinks && !blinkVisible) ch = ' ';
     TermCell& cell = out[i];
     if (tier == ColourTier::Mono) {
-      // Without colour a highlight keeps its weight: bright text is bold, a coloured ground is
-      // reverse video, and text in its own ground colour stays hidden.
-      if (fg == bg) ch = ' ';
-      uint32_t flags = 0;
-      if (fg & 0x08) flags |= colour::kBold;
-      if (bg != 0) flags |= colour::kReverse;
-      cell = {ch, colour::kMono | flags, colour::kDefault};
+      cell = {ch, MonoLook(fg, bg), colour::kDefault};
+      if (fg == bg) cell.glyph = ' ';
     } else {
       cell = {ch, TextColourToken(fg, tier), TextColourToken(bg, tier)};
     }

@@ -14,6 +14,10 @@ extern const std::array<uint8_t, 16> kNearest256;
 // The token of PC text colour 0..15 in `tier` (not Mono).
 uint32_t TextColourToken(int pcColour, ColourTier tier);
 
+// The attributes (kMono | kBold, kReverse, kUnderline) that stand for PC text colour `fg` on
+// ground `bg` (0..15) on a terminal without colours.
+uint32_t MonoLook(int fg, int bg);
+
 // `blinkVisible`: the phase of the blink; in the hidden phase a blinking cell shows blank.
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out);
 

@@ -8,6 +8,7 @@
 
 #ifdef TKS_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #endif
 
 namespace tks {
@@ -19,6 +20,47 @@ constexpr int kChunkFrames = kSampleRate / 1000;  // 1 ms: the sweep's step
 constexpr unsigned kLatencyUs = 30000;            // how far ahead the thread may fill
 
 #ifdef TKS_HAVE_ALSA
+// The sound library is opened at the first tone, not linked: most runs sound no tone, and
+// loading it (with what it loads in turn) would cost every start-up.
+struct AlsaLibrary {
+  decltype(&snd_lib_error_set_handler) lib_error_set_handler;
+  decltype(&snd_pcm_open) pcm_open;
+  decltype(&snd_pcm_set_params) pcm_set_params;
+  decltype(&snd_pcm_prepare) pcm_prepare;
+  decltype(&snd_pcm_writei) pcm_writei;
+  decltype(&snd_pcm_recover) pcm_recover;
+  decltype(&snd_pcm_drain) pcm_drain;
+  decltype(&snd_pcm_drop) pcm_drop;
+  decltype(&snd_pcm_close) pcm_close;
+};
+
+template <typename F>
+bool Resolve(void* handle, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(handle, name));
+  return f != nullptr;
+}
+
+// Null when the library is not installed.
+const AlsaLibrary* LoadAlsa() {
+  static const AlsaLibrary* loaded = []() -> const AlsaLibrary* {
+    void* h = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) return nullptr;
+    static AlsaLibrary lib;
+    if (Resolve(h, "snd_lib_error_set_handler", lib.lib_error_set_handler) &&
+        Resolve(h, "snd_pcm_open", lib.pcm_open) &&
+        Resolve(h, "snd_pcm_set_params", lib.pcm_set_params) &&
+        Resolve(h, "snd_pcm_prepare", lib.pcm_prepare) &&
+        Resolve(h, "snd_pcm_writei", lib.pcm_writei) &&
+        Resolve(h, "snd_pcm_recover", lib.pcm_recover) &&
+        Resolve(h, "snd_pcm_drain", lib.pcm_drain) && Resolve(h, "snd_pcm_drop", lib.pcm_drop) &&
+        Resolve(h, "snd_pcm_close", lib.pcm_close))
+      return &lib;
+    dlclose(h);
+    return nullptr;
+  }();
+  return loaded;
+}
+
 // alsa-lib reports its errors on standard error, which is the terminal the screen is drawn on.
 // A failure to open is handled by falling back, so its words are not wanted there.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
@@ -60,12 +102,17 @@ void AlsaTone::Set(int hz) {
 void AlsaTone::Run() {
   BlockAsyncSignals();
 #ifdef TKS_HAVE_ALSA
-  snd_lib_error_set_handler(QuietAlsaErrors);
+  const AlsaLibrary* alsa = LoadAlsa();
+  if (alsa == nullptr) {
+    failed_.store(true, std::memory_order_release);
+    return;
+  }
+  alsa->lib_error_set_handler(QuietAlsaErrors);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0 ||
-      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                         kLatencyUs) < 0) {
-    if (pcm) snd_pcm_close(pcm);
+  if (alsa->pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0 ||
+      alsa->pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate,
+                           1, kLatencyUs) < 0) {
+    if (pcm) alsa->pcm_close(pcm);
     failed_.store(true, std::memory_order_release);
     return;
   }
@@ -77,26 +124,26 @@ void AlsaTone::Run() {
     const int hz = hz_.load(std::memory_order_acquire);
     if (hz == 0 && generator.Silent()) {
       // The fade-out is written: let it play out, then sleep until the next tone.
-      if (playing) snd_pcm_drain(pcm);
+      if (playing) alsa->pcm_drain(pcm);
       playing = false;
       if (hz_.load(std::memory_order_acquire) == 0 && !quit_.load(std::memory_order_acquire))
         wake_.wait(seen, std::memory_order_acquire);
       continue;
     }
     if (!playing) {
-      snd_pcm_prepare(pcm);
+      alsa->pcm_prepare(pcm);
       playing = true;
     }
     generator.Fill(hz, chunk.data(), kChunkFrames);
-    snd_pcm_sframes_t n = snd_pcm_writei(pcm, chunk.data(), kChunkFrames);
-    if (n < 0) n = snd_pcm_recover(pcm, static_cast<int>(n), 1);
+    snd_pcm_sframes_t n = alsa->pcm_writei(pcm, chunk.data(), kChunkFrames);
+    if (n < 0) n = alsa->pcm_recover(pcm, static_cast<int>(n), 1);
     if (n < 0) {
       failed_.store(true, std::memory_order_release);
       break;
     }
   }
-  snd_pcm_drop(pcm);  // quit: stop at once rather than play out the buffer
-  snd_pcm_close(pcm);
+  alsa->pcm_drop(pcm);  // quit: stop at once rather than play out the buffer
+  alsa->pcm_close(pcm);
 #else
   failed_.store(true, std::memory_order_release);
 #endif

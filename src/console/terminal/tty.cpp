@@ -29,7 +29,8 @@ bool EnterRawMode(const Tty& tty) {
   cfmakeraw(&raw);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  return tcsetattr(tty.fd, TCSAFLUSH, &raw) == 0;
+  // TCSADRAIN, not TCSAFLUSH: keys typed ahead (while starting or while suspended) are kept.
+  return tcsetattr(tty.fd, TCSADRAIN, &raw) == 0;
 }
 
 void RestoreMode(const Tty& tty) {

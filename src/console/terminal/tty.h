@@ -19,7 +19,7 @@ struct Tty {
 // no terminal.
 bool OpenTty(Tty& tty, std::string& error);
 // Raw mode: no echo, no line editing, no signals from keys (Ctrl-C and Ctrl-Z arrive as bytes),
-// no output processing.
+// no output processing. Keys already typed stay waiting.
 bool EnterRawMode(const Tty& tty);
 // Puts back the mode recorded by OpenTty.
 void RestoreMode(const Tty& tty);

@@ -4,15 +4,17 @@
 
 #include <memory>
 
-#include "app/app_state.h"
-#include "chords/catalogue.h"
 #include "console/console.h"
+#include "program/app_state.h"
+#include "program/chord_grids.h"
+#include "program/player_options.h"
 
 namespace tks {
 
 struct Program {
-  explicit Program(Console& console) : con(console) {}
+  explicit Program(Console& console, PlayerOptions chosen = {}) : con(console), options(chosen) {}
   Console& con;
+  PlayerOptions options;
   AppState state;
   ChordCatalogue catalogue;
   // The screen the saver's graphics stage covers, kept apart from the two shared slots so that

@@ -1,10 +1,11 @@
-#include "app/clock.h"
+#include "program/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
+#include "program/program.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -16,11 +17,10 @@ struct ClockTest : ::testing::Test {
   Program p{con};
   std::string Row(int r) {
     std::string s;
-    for (int c = 1; c <= 80; ++c)
-      s.push_back(static_cast<char>(con.Cells()[((r - 1) * 80 + c - 1) * 2]));
+    for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(CellChar(con.Cells(), c, r)));
     return s;
   }
-  uint8_t At(int c, int r) { return con.Cells()[((r - 1) * 80 + c - 1) * 2 + 1]; }
+  uint8_t At(int c, int r) { return CellAttr(con.Cells(), c, r); }
 };
 
 TEST(TwoDigits, PadsOneDigitWithAZero) {

@@ -1,6 +1,6 @@
-#include "app/clock.h"
+#include "program/clock.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tks {
 

@@ -1,0 +1,24 @@
+#pragma once
+// The command line's chord answers, given without taking the screen:
+//   --chord SYMBOL... [--tab] [--all]   the fingerings of each chord (five, or all)
+//   --name FRETS...                     the chord each fingering sounds
+// An argument that cannot be answered gets one line on standard error and exit code 1; the
+// others are still answered. A command line of the wrong form gets exit code 2.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tks {
+
+struct CommandAnswer {
+  std::string out, err;
+  int exitCode = 0;
+};
+
+// Whether the arguments (after the program's name) ask for a chord answer.
+bool IsChordCommand(std::span<const std::string_view> args);
+// `colour`: standard output is a terminal that takes colours.
+CommandAnswer AnswerChordCommand(std::span<const std::string_view> args, bool colour);
+
+}  // namespace tks

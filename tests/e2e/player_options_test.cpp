@@ -1,0 +1,40 @@
+// The player's choices reach the real program from the command line and from the environment,
+// the command line winning.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/pty_terminal.h"
+
+namespace tks::test {
+namespace {
+
+TEST(PlayerOptionsInATerminal, LanguageFromTheCommandLineOrTheEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string row5;  // the help screen's first key line
+  };
+  const Case cases[] = {
+      {{"--lang", "en"}, {}, "Function keys:"},
+      {{}, {{"TKS_LANG", "en"}}, "Function keys:"},
+      {{"--lang=ru"}, {{"TKS_LANG", "en"}}, "Функциональные  Клавиши:"},
+      {{}, {{"TKS_LANG", "xx"}}, "Функциональные  Клавиши:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row5 + (c.args.empty() ? "" : " " + c.args[0]));
+    PtyOptions options;
+    options.args = c.args;
+    options.env = c.env;
+    PtyTerminal t(options);
+    ASSERT_TRUE(t.Started());
+    ASSERT_TRUE(t.WaitForText("Press any key to continue..."));
+    EXPECT_EQ(t.Row(5).substr(0, c.row5.size()), c.row5);
+  }
+}
+
+}  // namespace
+}  // namespace tks::test
