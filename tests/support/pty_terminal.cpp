@@ -132,7 +132,7 @@ PtyTerminal::PtyTerminal(PtyOptions options)
       columns_(options.columns),
       rows_(options.rows) {
   vt_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, options.eightBit ? 0 : 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);

@@ -43,6 +43,8 @@ struct PtyOptions {
   std::string workingDirectory;  // empty: the test's own
   // Answer the kitty keyboard protocol's query (CSI ? u) as a terminal that takes it would.
   bool kittyKeyboard = false;
+  // An 8-bit terminal instead of a UTF-8 one: bytes 0x80-0x9F are C1 controls (0x9B is CSI).
+  bool eightBit = false;
   // Take the window-size request (CSI 8 ; rows ; columns t) as a terminal window that can be
   // resized does: the emulator and the pty take the size, and the program gets SIGWINCH.
   bool resizableWindow = false;

@@ -72,6 +72,33 @@ TEST(Capabilities, FromTheEnvironment) {
   }
 }
 
+// A CP866 locale: its bytes 0x80-0x9F are C1 controls to the terminal. The Linux console is
+// switched to UTF-8 for the run (ESC % G, and ESC % @ back); keys still come in CP866.
+TEST(Capabilities, Cp866LocaleOnTheLinuxConsoleWritesUtf8) {
+  struct Case {
+    const char* term;
+    const char* codeset;
+    Charset charset;
+    bool switchToUtf8, cp866Input;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "IBM866", Charset::Ibm866, false, true},
+      {"linux", "IBM866", Charset::Utf8, true, true},
+      {"linux", "UTF-8", Charset::Utf8, false, false},
+      {"linux", "ANSI_X3.4-1968", Charset::Ascii, false, false},
+  };
+  for (const Case& c : cases) {
+    Environment e = Env("", c.codeset);
+    e.term = c.term;
+    Capabilities caps;
+    ApplyEnvironment(e, 8, false, caps);
+    const std::string what = std::string(c.term) + " " + c.codeset;
+    EXPECT_EQ(caps.style.charset, c.charset) << what;
+    EXPECT_EQ(caps.consoleUtf8Switch, c.switchToUtf8) << what;
+    EXPECT_EQ(caps.cp866Input, c.cp866Input) << what;
+  }
+}
+
 TEST(Capabilities, TmuxAndTheLinuxConsoleAreKnown) {
   Capabilities caps;
   Environment e = Env("", "UTF-8");

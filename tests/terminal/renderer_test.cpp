@@ -338,16 +338,23 @@ TEST(Renderer, InvalidateRepaintsEverything) {
   ExpectShows(s);
 }
 
+// Neither a C0 control nor, where one byte is one character, a C1 control (0x80-0x9F: an 8-bit
+// terminal or the Linux console reads 0x9B as CSI): the CP866 capitals there go as ASCII.
 TEST(Glyphs, NoTableEntrySendsAControlCode) {
   for (Charset cs : {Charset::Utf8, Charset::Ibm866, Charset::Ascii}) {
     for (int b = 0; b < 256; ++b) {
       const std::string_view g = GlyphBytes(cs, static_cast<uint8_t>(b));
       ASSERT_FALSE(g.empty());
-      for (unsigned char c : g) EXPECT_FALSE(c < 0x20 || c == 0x7F) << int(cs) << " byte " << b;
+      for (unsigned char c : g) {
+        EXPECT_FALSE(c < 0x20 || c == 0x7F) << int(cs) << " byte " << b;
+        if (cs != Charset::Utf8) {
+          EXPECT_FALSE(c >= 0x80 && c <= 0x9F) << int(cs) << " byte " << b;
+        }
+      }
       if (cs == Charset::Ascii) {
         EXPECT_TRUE(g.size() == 1 && g[0] < 0x7F);
       }
-      if (cs == Charset::Ibm866 && b >= 0x20 && b != 0x7F) {
+      if (cs == Charset::Ibm866 && b >= 0x20 && b != 0x7F && (b < 0x80 || b > 0x9F)) {
         EXPECT_EQ(g, std::string(1, char(b)));
       }
     }

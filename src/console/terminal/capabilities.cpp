@@ -90,6 +90,11 @@ void ApplyEnvironment(const Environment& env, int terminfoColours, bool terminfo
   } else {
     caps.style.charset = Charset::Ascii;
   }
+  caps.cp866Input = caps.style.charset == Charset::Ibm866;
+  if (caps.cp866Input && caps.linuxConsole) {
+    caps.style.charset = Charset::Utf8;
+    caps.consoleUtf8Switch = true;
+  }
 
   caps.escapeDelayMs = caps.overSsh ? 50 : 25;
   if (!env.escDelay.empty()) {

@@ -23,6 +23,11 @@ struct Capabilities {
   bool overSsh = false;
   bool linuxConsole = false;
   bool insideTmux = false;
+  // Keys arrive as CP866 bytes (a CP866 locale).
+  bool cp866Input = false;
+  // The Linux console in a CP866 locale is switched to UTF-8 while we run (ESC % G, and back to
+  // its 8-bit mode with ESC % @): there the locale's capitals 0x80-0x9F would be C1 controls.
+  bool consoleUtf8Switch = false;
   int escapeDelayMs = 25;
 };
 

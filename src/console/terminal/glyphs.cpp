@@ -36,7 +36,8 @@ struct Tables {
     for (int b = 0; b < 256; ++b) {
       AppendUtf8(utf8[b], kCp866Glyphs[b]);
       ascii[b] = std::string(1, kAscii[b]);
-      const bool control = b < 0x20 || b == 0x7F;
+      // The capitals 0x80-0x9F are C1 controls to the terminal (0x9B is CSI): they go as ASCII.
+      const bool control = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
       ibm866[b] = control ? ascii[b] : std::string(1, static_cast<char>(b));
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes that show each CP866 glyph on a terminal of a given character set. Every byte of
-// program text reaches the terminal through this table, so no cell can send a control code.
+// program text reaches the terminal through this table, so no cell can send a control code, C0
+// or C1.
 
 #include <cstdint>
 #include <string_view>

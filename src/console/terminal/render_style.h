@@ -12,7 +12,7 @@ enum class ColourTier {
 
 enum class Charset {
   Utf8,    // every CP866 byte as its Unicode glyph
-  Ibm866,  // the bytes themselves (a CP866 locale)
+  Ibm866,  // the bytes themselves (a CP866 locale), but ASCII for the C1 range 0x80-0x9F
   Ascii,   // ASCII, with approximations for everything else
 };
 

@@ -138,7 +138,7 @@ bool TerminalBackend::Open(std::string& error) {
   }
   renderer_.SetStyle(caps_.style);
   decoder_.SetEscapeDelay(caps_.escapeDelayMs);
-  decoder_.SetCp866Input(caps_.style.charset == Charset::Ibm866);
+  decoder_.SetCp866Input(caps_.cp866Input);
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
   // Without the self-pipe a signal could not give the terminal back, and without the input
   // wait no key could be read: the program refuses to start rather than run blind.
@@ -212,6 +212,7 @@ void TerminalBackend::EnterScreen() {
   if (caps_.alternateScreen) s += "\x1b[?1049h";
   // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
   if (kitty_) s += "\x1b[>1u";
+  if (caps_.consoleUtf8Switch) s += "\x1b%G";
   s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
   s += lights_.EnterBytes();
   Write(s);
@@ -230,6 +231,7 @@ std::string TerminalBackend::LeaveBytes() const {
   // The row we asked for goes back, unless the window has since been given another size.
   if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
     s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
+  if (caps_.consoleUtf8Switch) s += "\x1b%@";
   return s;
 }
 
@@ -248,7 +250,10 @@ void TerminalBackend::Close(const Display* exitScreen) {
   if (held_) {
     std::string s = LeaveBytes();
     if (exitScreen && exitScreen->videoMode != 0x13) {
-      AppendExitScreen(*exitScreen, caps_.style, s);
+      // After the leave bytes the Linux console reads its 8-bit code page again.
+      RenderStyle style = caps_.style;
+      if (caps_.consoleUtf8Switch) style.charset = Charset::Ibm866;
+      AppendExitScreen(*exitScreen, style, s);
     }
     Write(s);
     if (Foreground() != 0) RestoreMode(tty_);
