@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
-    "       tablaturoskope [--lang ru|en] [--window [--aspect] [--scale N]]\n"
+    "       tablaturoskope [--lang ru|en] [--left-handed] [--window [--aspect] [--scale N]]\n"
     "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
     "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
+    "  --left-handed   diagrams mirrored, the nut on the right (or TKS_LEFT_HANDED=1)\n"
     "  --window        open a window of its own instead of using the terminal (also\n"
     "                  TKS_WINDOW=1); F11 or Alt+Enter switch it to full screen and back\n"
     "  --aspect        in the window, give the picture the shape of a 4:3 monitor\n"
@@ -57,6 +58,8 @@ constexpr const char* kUsage =
 tks::PlayerOptions OptionsFromEnvironment() {
   tks::PlayerOptions options;
   if (const char* lang = std::getenv("TKS_LANG")) tks::ParseLanguage(lang, options.language);
+  if (const char* left = std::getenv("TKS_LEFT_HANDED"))
+    options.leftHanded = std::strcmp(left, "1") == 0;
   return options;
 }
 
@@ -109,7 +112,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
     // --help and --version stand alone: what follows them is the unexpected argument.
     if (i == 1 && (arg == "--help" || arg == "-h" || arg == "--version"))
       return Refuse("unexpected argument '" + std::string(argv[2]) + "'");
-    if (arg == "--lang" || arg.starts_with("--lang=")) {
+    if (arg == "--left-handed") {
+      options.leftHanded = true;
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
       std::string_view value;
       if (arg == "--lang") {
         if (i + 1 == argc) return Refuse("--lang needs a language: ru or en");

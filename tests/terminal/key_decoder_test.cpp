@@ -189,6 +189,7 @@ const std::vector<Case>& Cases() {
       {"focus in", "\x1b[I", {}},
       {"cursor report", "\x1b[12;40R", {}},
       {"device attributes", "\x1b[?62;22c", {}},
+      {"mode report", "\x1b[?2026;2$y", {}},
       {"secondary attributes", "\x1b[>1;10;0c", {}},
       {"long CSI", "\x1b[1;2;3;4;5;6;7;8;9;10X", {}},
       {"OSC with BEL", "\x1b]11;rgb:0000/0000/0000\x07", {}},

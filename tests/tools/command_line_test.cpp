@@ -117,6 +117,7 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--lang", "de"}, "'de'"},
       {{"--lang=fr"}, "'fr'"},
       {{"--lang", "en", "--left"}, "'--left'"},
+      {{"--left-handed", "--help"}, "'--help'"},
       {{"--window", "song.txt"}, "'song.txt'"},
       {{"--window", "--scale", "9"}, "--scale needs"},
       {{"--window", "--scale"}, "--scale needs"},
@@ -136,8 +137,8 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
   // The same session without arguments, and with the player's options, which are taken: the
   // program then needs the terminal it cannot have here.
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{}, {"--lang", "en"}, {"--lang=ru"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"--lang", "en", "--left-handed"}, {"--lang=ru"}}) {
     const Outcome o = RunProgram(args);
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.out, "");

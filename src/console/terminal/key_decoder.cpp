@@ -199,9 +199,9 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
   while (i < end && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   if (i == kLongestSequence) return overlong();
   const std::string_view params = s.substr(paramsStart, i - paramsStart);
-  // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere; we
-  // send no request whose answer has one, so it ends the sequence here.
-  if (i < s.size() && s[i] == '$') {
+  // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere (as in
+  // the mode reports CSI ? n;m $ y, which no key has the prefix of).
+  if (prefix == 0 && i < s.size() && s[i] == '$') {
     used = i + 1;
     key = kNone;
     const std::vector<int> n = Numbers(params);
