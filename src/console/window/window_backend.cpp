@@ -45,7 +45,8 @@ class WindowBackend final : public Backend {
 
   ClockReading TimeOfDay() override { return HostTimeOfDay(); }
   uint64_t MonotonicMs() override { return HostSteadyMs(); }
-  void PollKeys(std::vector<Keystroke>& keys, PollMode mode) override;
+  void PollKeys(std::vector<Keystroke>& keys, bool again) override;
+  void AwaitInput(std::vector<Keystroke>& keys) override;
   bool BreakRequested() override { return break_; }
   void Present(const Display& display) override;
   void Sleep(int ms) override;
@@ -535,10 +536,19 @@ int WindowBackend::BusyWaitMs() {
   return std::max(wait, 1);
 }
 
-void WindowBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
+void WindowBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   HandleEvents();
   HandleSignals();
-  if (mode == PollMode::Busy && keys_.empty() && !break_ && endCode_ == 0) {
+  sound_.Tick(HostSteadyMs());
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+  CheckEnd();
+}
+
+void WindowBackend::AwaitInput(std::vector<Keystroke>& keys) {
+  HandleEvents();
+  HandleSignals();
+  if (keys_.empty() && !break_ && endCode_ == 0) {
     WaitForEvents(static_cast<uint64_t>(BusyWaitMs()) * 1000);
     HandleEvents();
     HandleSignals();
