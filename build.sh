@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev libasound2-dev tmux hyperfine console-setup-linux
-  libpng-dev groff-base man-db less procps clang libclang-rt-14-dev locales)
+  libpng-dev libuchardet-dev groff-base man-db less procps clang libclang-rt-14-dev locales)
 
 install_missing() {
   local missing=()

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/headless/headless_backend.h"
@@ -31,6 +32,17 @@ std::string Utf8UnixFile() {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
+  return path;
+}
+
+// The same text in Windows-1251 with DOS line ends: uchardet reads it all to tell the encoding,
+// and iconv converts it before its characters go to CP866.
+std::string Windows1251File() {
+  const std::string utf8 = Utf8UnixFile();
+  const std::string path = perf::ScratchFolder() + "/w1251-3500.txt";
+  const std::string command =
+      "sed 's/$/\\r/' '" + utf8 + "' | iconv -f UTF-8 -t CP1251 > '" + path + "'";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not make %s\n", path.c_str());
   return path;
 }
 
@@ -62,5 +74,10 @@ void BM_LoadUtf8UnixText(benchmark::State& state) {
   Load(state, Utf8UnixFile());
 }
 BENCHMARK(BM_LoadUtf8UnixText)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWindows1251Text(benchmark::State& state) {
+  Load(state, Windows1251File());
+}
+BENCHMARK(BM_LoadWindows1251Text)->Unit(benchmark::kMillisecond);
 
 }  // namespace

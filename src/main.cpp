@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
-    "       tablaturoskope [--lang ru|en]\n"
+    "       tablaturoskope [--lang ru|en] [--left-handed]\n"
     "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
     "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "80 columns and 25 rows; F1 shows the keys, Esc leaves.\n"
     "\n"
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
+    "  --left-handed   diagrams mirrored, the nut on the right (or TKS_LEFT_HANDED=1)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
     "  --chord SYMBOL...\n"
@@ -52,6 +53,8 @@ constexpr const char* kUsage =
 tks::PlayerOptions OptionsFromEnvironment() {
   tks::PlayerOptions options;
   if (const char* lang = std::getenv("TKS_LANG")) tks::ParseLanguage(lang, options.language);
+  if (const char* left = std::getenv("TKS_LEFT_HANDED"))
+    options.leftHanded = std::strcmp(left, "1") == 0;
   return options;
 }
 
@@ -92,7 +95,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
     // --help and --version stand alone: what follows them is the unexpected argument.
     if (i == 1 && (arg == "--help" || arg == "-h" || arg == "--version"))
       return Refuse("unexpected argument '" + std::string(argv[2]) + "'");
-    if (arg == "--lang" || arg.starts_with("--lang=")) {
+    if (arg == "--left-handed") {
+      options.leftHanded = true;
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
       std::string_view value;
       if (arg == "--lang") {
         if (i + 1 == argc) return Refuse("--lang needs a language: ru or en");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/fingering_sheet.h"
+#include "console/shown_text.h"
 #include "theory/fingering_name.h"
 #include "theory/generator.h"
 #include "theory/naming.h"
@@ -14,7 +15,7 @@ namespace {
 
 void Refuse(CommandAnswer& a, std::string_view what, std::string_view why, int code) {
   a.err += "tablaturoskope: ";
-  a.err += what;
+  a.err += ShownText(what);
   a.err += ": ";
   a.err += why;
   a.err += '\n';

@@ -15,9 +15,12 @@ namespace {
 constexpr int kDiagramColumns[kShapes] = {2, 17, 32, 47, 62};
 constexpr int kBoardRowTops[3] = {2, 9, 16};
 constexpr int kViewerRowTop = 17;
+constexpr int kDiagramWidth = 13;
 
-const std::array<std::string, kStrings>& GridLines() {
-  static const std::array<std::string, kStrings> kLines = {
+using GridLineSet = std::array<std::string, kStrings>;
+
+const GridLineSet& GridLines(bool leftHanded) {
+  static const GridLineSet kRightHanded = {
       Cp866("┌──┬──┬──┬──┬"),  // string 1
       Cp866("├──┼──┼──┼──┼"),  // string 2
       Cp866("├──┼──┼──┼──┼"),  // string 3
@@ -25,7 +28,16 @@ const std::array<std::string, kStrings>& GridLines() {
       Cp866("├──┼──┼──┼──┼"),  // string 5
       Cp866("└──┴──┴──┴──┴"),  // string 6
   };
-  return kLines;
+  // The same mirrored across the frets: the nut edge on the right.
+  static const GridLineSet kLeftHanded = {
+      Cp866("┬──┬──┬──┬──┐"),  // string 1
+      Cp866("┼──┼──┼──┼──┤"),  // string 2
+      Cp866("┼──┼──┼──┼──┤"),  // string 3
+      Cp866("┼──┼──┼──┼──┤"),  // string 4
+      Cp866("┼──┼──┼──┼──┤"),  // string 5
+      Cp866("┴──┴──┴──┴──┘"),  // string 6
+  };
+  return leftHanded ? kLeftHanded : kRightHanded;
 }
 
 }  // namespace
@@ -41,11 +53,17 @@ void DrawStringNumbers(Program& p, bool clear) {
 }
 
 void DrawEmptyGrid(Program& p, int x, int y) {
-  const auto& lines = GridLines();
+  const auto& lines = GridLines(p.options.leftHanded);
   for (int s = 0; s < kStrings; ++s) {
     p.con.MoveCursor(x, y + s);
     p.con.WriteText(lines[s]);
   }
+}
+
+int FretRowColumn(const Program& p, int x, int fretRow) {
+  // Right-handed the cells of fret row f are columns x + 3f - 2 and x + 3f - 1; mirrored within
+  // the diagram's 13 columns they are x + 13 - 3f and x + 14 - 3f.
+  return p.options.leftHanded ? x + kDiagramWidth - 3 * fretRow : x + 3 * fretRow - 2;
 }
 
 void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
@@ -54,7 +72,7 @@ void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
     for (int s = 1; s <= kStrings; ++s) {
       if (!p.catalogue.Pressed(kind, shape, f, s)) continue;
       c.TextAttribute(MarkerColour(p.state.ColourIndex));
-      c.MoveCursor(x + 3 * f - 2, y + s - 1);
+      c.MoveCursor(FretRowColumn(p, x, f), y + s - 1);
       c.WriteText(MarkerStyle(p.state.MarkerStyle));
       c.TextAttribute(0x07);
     }
@@ -65,6 +83,8 @@ void DrawBaseFrets(Program& p, int y, int root, int kind) {
   Console& c = p.con;
   c.TextAttribute(0x0C);
   for (int shape = 1; shape <= kShapes; ++shape) {
+    // The same place for either hand: the row above the board belongs to the status line from
+    // column 65, which leaves no room over the right end of the last diagram.
     c.MoveCursor(2 + 15 * (shape - 1), y);
     c.WriteText(BaseFret(kind, root, shape));
     // The blank covers the second digit of a longer number that stood here.

@@ -12,6 +12,9 @@ struct Program;
 void DrawStringNumbers(Program& p, bool clear);
 // The six grid lines of a diagram with its top left corner at (x, y), in the current attribute.
 void DrawEmptyGrid(Program& p, int x, int y);
+// The column of the first cell of fret row `fretRow` of a diagram whose 13 columns start at x:
+// counted from the left edge, or for a left-handed player mirrored, from the right edge.
+int FretRowColumn(const Program& p, int x, int fretRow);
 // The pressed cells of a shape over a diagram at (x, y); x may be 0 (the neck view).
 void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y);
 // The red base-fret numbers of row y; then, unless the viewer is open, the chord-kind list.

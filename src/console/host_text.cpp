@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "console/cp866.h"
+#include "console/host_encoding.h"
 
 namespace tks {
 
@@ -48,23 +50,94 @@ char Cp866Byte(long cp) {
   return b >= 0x80 ? static_cast<char>(b) : '?';
 }
 
+// Tabs to blanks up to the next stop of every 8 columns, counted from the last line end, so
+// that chord lines stay over their syllables.
+void ExpandTabs(std::string& text) {
+  if (text.find('\t') == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  size_t column = 0;
+  for (char c : text) {
+    if (c == '\t') {
+      const size_t blanks = 8 - column % 8;
+      out.append(blanks, ' ');
+      column += blanks;
+      continue;
+    }
+    out.push_back(c);
+    column = c == '\r' || c == '\n' ? 0 : column + 1;
+  }
+  text = std::move(out);
+}
+
+// UTF-8 text (valid, with non-ASCII characters) as CP866, every lone LF given its CR.
+std::string Cp866FromUtf8(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size() + raw.size() / 32);
+  char previous = 0;
+  size_t pos = 0;
+  if (raw.starts_with("\xEF\xBB\xBF")) pos = 3;  // a byte-order mark is no character of the text
+  while (pos < raw.size()) {
+    size_t ascii = pos;
+    while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
+    AppendBytes(out, raw.substr(pos, ascii - pos), previous);
+    pos = ascii;
+    if (pos == raw.size()) break;
+    out.push_back(Cp866Byte(DecodeUtf8(raw, pos)));
+    previous = out.back();
+  }
+  return out;
+}
+
+bool HasLoneLf(std::string_view text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at)
+    if (at == 0 || text[at - 1] != '\r') return true;
+  return false;
+}
+
+bool HasNonAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  char previous = 0;
+  AppendBytes(out, text, previous);
+  return out;
+}
+
+// A text in one of the other Cyrillic encodings, as UTF-8.
+std::optional<std::string> ConvertedToUtf8(std::string_view raw) {
+  if (!HasNonAscii(raw)) return std::nullopt;
+  const std::string_view encoding = DetectCyrillicEncoding(raw);
+  if (encoding.empty()) return std::nullopt;
+  return Utf8FromEncoding(raw, encoding);
+}
+
+// The text decoded, or nothing when it reads as it is: CP866 (or ASCII) with DOS line ends.
+std::optional<std::string> Decoded(std::string_view raw) {
+  std::string out;
+  if (IsUtf8WithNonAscii(raw)) {
+    out = Cp866FromUtf8(raw);
+  } else if (const std::optional<std::string> utf8 = ConvertedToUtf8(raw)) {
+    // Pure ASCII only when every non-ASCII byte was one the encoding leaves undefined.
+    out = IsUtf8WithNonAscii(*utf8) ? Cp866FromUtf8(*utf8) : WithCrLf(*utf8);
+  } else if (HasLoneLf(raw)) {
+    out = WithCrLf(raw);
+  } else {
+    return std::nullopt;
+  }
+  ExpandTabs(out);
+  return out;
+}
+
 }  // namespace
 
 void DecodeHostTextInPlace(std::string& text) {
-  if (IsUtf8WithNonAscii(text)) {
-    text = DecodeHostText(text);
-    return;
-  }
-  for (size_t at = 0; at < text.size();) {
-    const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
-    if (!lf) return;  // every LF has its CR: the text reads as it is
-    const size_t i = static_cast<size_t>(static_cast<const char*>(lf) - text.data());
-    if (i == 0 || text[i - 1] != '\r') {
-      text = DecodeHostText(text);
-      return;
-    }
-    at = i + 1;
-  }
+  if (std::optional<std::string> decoded = Decoded(text)) text = std::move(*decoded);
 }
 
 bool IsUtf8WithNonAscii(std::string_view raw) {
@@ -90,25 +163,8 @@ bool IsUtf8WithNonAscii(std::string_view raw) {
 }
 
 std::string DecodeHostText(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size() + raw.size() / 32);
-  char previous = 0;
-  if (!IsUtf8WithNonAscii(raw)) {
-    AppendBytes(out, raw, previous);
-    return out;
-  }
-  size_t pos = 0;
-  if (raw.starts_with("\xEF\xBB\xBF")) pos = 3;  // a byte-order mark is no character of the text
-  while (pos < raw.size()) {
-    size_t ascii = pos;
-    while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
-    AppendBytes(out, raw.substr(pos, ascii - pos), previous);
-    pos = ascii;
-    if (pos == raw.size()) break;
-    out.push_back(Cp866Byte(DecodeUtf8(raw, pos)));
-    previous = out.back();
-  }
-  return out;
+  std::optional<std::string> decoded = Decoded(raw);
+  return decoded ? std::move(*decoded) : std::string(raw);
 }
 
 }  // namespace tks

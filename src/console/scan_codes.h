@@ -51,8 +51,8 @@ constexpr uint8_t kScanLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 
 constexpr uint8_t kScanAltTopRow[12] = {0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D,
                                         0x7E, 0x7F, 0x80, 0x81, 0x82, 0x83};
 constexpr uint8_t kScanAltTab = 0xA5;
-// Alt with a key that has no Alt code of its own here (punctuation, the space bar, a Cyrillic
-// letter): an extended key that no screen knows, so it still counts as a key.
+// Alt with a key that has no Alt code of its own here (punctuation, the space bar, and the
+// Russian letters on those keys): an extended key that no screen knows, so it still counts.
 constexpr uint8_t kScanAltOther = 0xFF;
 
 // The characters of Enter and Escape, for the screens that compare a key by its character.

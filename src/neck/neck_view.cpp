@@ -43,9 +43,25 @@ constexpr std::array<std::string_view, 6> kStringLines = {
 };
 constexpr std::array<std::string_view, 6> kStringNumbers = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 "};
 
+// Left-handed, the neck's 49 columns are mirrored: the nut in column 47, fret f's wire in column
+// 47 - 3f, and each fret number ending on its wire; the string numbers stand right of the nut.
+constexpr std::string_view kMirroredRuler = "15 14 13 12 11 10  9  8  7  6  5  4  3  2  1  0  ";
+constexpr std::array<std::string_view, 6> kMirroredStringLines = {
+    "─┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──╖  ",
+    "─┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──╢  ",
+    "─┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──╢  ",
+    "─┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──╢  ",
+    "─┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──╢  ",
+    "─┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──╜  ",
+};
+constexpr std::array<std::string_view, 6> kMirroredStringNumbers = {" 1", " 2", " 3",
+                                                                    " 4", " 5", " 6"};
+constexpr int kNeckWidth = 49;
+constexpr int kMirroredStringNumberColumn = kNeckWidth - 1;
+
 struct Texts {
-  std::string pictureLegend, ruler;
-  std::array<std::string, 6> stringLines;
+  std::string pictureLegend, ruler, mirroredRuler;
+  std::array<std::string, 6> stringLines, mirroredStringLines;
   std::string frameTop, frameSide, frameBottom;
 };
 
@@ -54,7 +70,11 @@ const Texts& NeckTexts() {
     Texts t;
     t.pictureLegend = Cp866(kPictureLegend);
     t.ruler = Cp866(kFretRuler);
-    for (size_t i = 0; i < kStringLines.size(); ++i) t.stringLines[i] = Cp866(kStringLines[i]);
+    t.mirroredRuler = Cp866(kMirroredRuler);
+    for (size_t i = 0; i < kStringLines.size(); ++i) {
+      t.stringLines[i] = Cp866(kStringLines[i]);
+      t.mirroredStringLines[i] = Cp866(kMirroredStringLines[i]);
+    }
     t.frameTop = Cp866("╔══════════════╗");
     t.frameSide = Cp866("║");
     t.frameBottom = Cp866("╚══════════════╝");
@@ -82,11 +102,12 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
   c.TextAttribute(0x07);
   c.ClearScreen();
   c.MoveCursor(1, 10);
+  const bool left = p.options.leftHanded;
   c.TextAttribute(0x0C);
-  c.WriteText(t.ruler);
+  c.WriteText(left ? t.mirroredRuler : t.ruler);
   c.NewLine();
   c.TextAttribute(0x07);
-  for (const std::string& line : t.stringLines) {
+  for (const std::string& line : left ? t.mirroredStringLines : t.stringLines) {
     c.WriteText(line);
     c.NewLine();
   }
@@ -116,17 +137,18 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
   c.WriteText(InLanguage(kFret, p.options.language));
   c.NewLine();
 
-  c.MoveCursor(1, 11);
   c.TextAttribute(0x02);
-  for (std::string_view number : kStringNumbers) {
-    c.WriteText(number);
-    c.NewLine();
+  for (int i = 0; i < kStrings; ++i) {
+    c.MoveCursor(left ? kMirroredStringNumberColumn : 1, 11 + i);
+    c.WriteText(left ? kMirroredStringNumbers[i] : kStringNumbers[i]);
   }
   // Colour 1 would not show on the neck; the board keeps the change.
   if (s.ColourIndex == 1) s.ColourIndex = 11;
   // Drawn after the string numbers: a shape from the nut marks its open strings left of the
   // nut, in the columns of those numbers, and they must not be covered.
-  DrawShapeMarkers(p, kind, shape, 3 * fret, 11);
+  // Right-handed, the diagram's 13 columns start at 3n, so that fret row i lands on fret n + i - 1;
+  // mirrored across the neck's 49 columns they start at 38 - 3n.
+  DrawShapeMarkers(p, kind, shape, left ? kNeckWidth - 11 - 3 * fret : 3 * fret, 11);
   DrawTitleAndCredit(p);
   c.MoveCursor(1, 25);
   c.TextAttribute(0x70);

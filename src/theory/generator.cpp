@@ -98,6 +98,7 @@ class Search {
     const uint16_t above = static_cast<uint16_t>(Rotate(sounded, -chord_.root));
     if (!HoldsEssentials(chord_.tones, above)) return;
     bool barre = false;
+    int fingers = fretted;
     if (fretted > 4) {
       // The index finger lies across every string from the lowest to the highest that is
       // stopped at the lowest fret; none of them may ring open or stay unplayed.
@@ -108,29 +109,22 @@ class Search {
       }
       for (int s = from; s <= to; ++s)
         if (frets_[s] < lowestFret) return;
-      if (1 + above4 > 4) return;
+      fingers = 1 + above4;
+      if (fingers > 4) return;
       barre = true;
     }
     // The plainest first: all strings, every tone, few fingers, a small reach, low on the neck.
     // Open strings go with a hand in the first three frets; reaching further while they ring
     // is awkward, and open strings under a hand high on the neck more so.
     const ToneSet missing = FoldToOctave(omittable_) & ~above;
-    const int fingers = barre ? 1 +
-                                    [&] {
-                                      int n = 0;
-                                      for (int f : frets_) n += f > lowestFret;
-                                      return n;
-                                    }()
-                              : fretted;
     const bool openChord = open > 0 && highestFret <= 3;
     int score = (6 - sounding) * 30 + __builtin_popcount(missing) * 30 + fingers * 8 +
                 (fretted ? (highestFret - lowestFret) * 8 + lowestFret * 2 : 0);
     if (fretted && highestFret - lowestFret == 3) score += 20;  // the widest reach
     // A barre stops the bass string, as the barre forms have it.
-    if (barre &&
-        frets_[std::find_if(frets_.begin(), frets_.end(), [](int f) { return f != kUnplayed; }) -
-               frets_.begin()] != lowestFret)
-      score += 20;
+    const int bassFret =
+        *std::find_if(frets_.begin(), frets_.end(), [](int f) { return f != kUnplayed; });
+    if (barre && bassFret != lowestFret) score += 40;
     if (openChord) score -= 10;
     if (open > 0 && highestFret == 4) score += 30;
     if (open > 0 && highestFret > 4) score += 100;

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "console/shown_text.h"
 #include "theory/qualities.h"
 
 namespace tks::theory {
@@ -121,7 +122,7 @@ class SuffixReader {
   bool At(std::string_view t) const { return s_.substr(pos_, t.size()) == t; }
 
   std::optional<ToneSet> Unknown(std::string& refusal) {
-    refusal = "unknown chord quality '" + std::string(s_.substr(pos_)) + "'";
+    refusal = "unknown chord quality '" + ShownText(s_.substr(pos_)) + "'";
     return std::nullopt;
   }
 
@@ -321,7 +322,7 @@ SymbolParse ParseChordSymbol(std::string_view symbol, BNaming naming) {
       chord.writtenWithH = chord.writtenWithH || bass->h;
       suffix = suffix.substr(0, slash);
     } else if (!after.empty() && after[0] >= 'A' && after[0] <= 'H') {
-      result.refusal = "unknown bass note '" + std::string(after) + "'";
+      result.refusal = "unknown bass note '" + ShownText(after) + "'";
       return result;
     }
   }

@@ -36,5 +36,30 @@ TEST(PlayerOptionsInATerminal, LanguageFromTheCommandLineOrTheEnvironment) {
   }
 }
 
+TEST(PlayerOptionsInATerminal, LeftHandedFromTheCommandLineOrTheEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string row2;  // the first string of the board's first two diagrams
+  };
+  const std::string left = "1┬──┬──┬──┬xx┐  ┬──┬xx┬──┬──┐", right = "1┌xx┬──┬──┬──┬  ┌──┬──┬xx┬──┬";
+  const Case cases[] = {
+      {{"--left-handed"}, {}, left},
+      {{}, {{"TKS_LEFT_HANDED", "1"}}, left},
+      {{}, {{"TKS_LEFT_HANDED", "0"}}, right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? c.env[0].second : c.args[0]);
+    PtyOptions options;
+    options.args = c.args;
+    options.env = c.env;
+    PtyTerminal t(options);
+    ASSERT_TRUE(t.Started());
+    ASSERT_TRUE(t.WaitForText("Press any key to continue..."));
+    t.Send(PtyTerminal::Key("Enter"));
+    EXPECT_TRUE(t.WaitFor([&] { return t.Row(2).rfind(c.row2, 0) == 0; })) << t.Row(2);
+  }
+}
+
 }  // namespace
 }  // namespace tks::test

@@ -7,6 +7,7 @@
 #include "chords/catalogue.h"
 #include "files/files_fixture.h"
 #include "program/program.h"
+#include "support/encoded_text.h"
 
 namespace tks {
 namespace {
@@ -147,6 +148,22 @@ TEST_F(Viewer, UnixAndUtf8TextReadsAsCp866) {
   EXPECT_EQ(TextRow(2), "Ля минор: Am");
   EXPECT_EQ(TextRow(3), "До мажор: C");
   EXPECT_EQ(Range(), "1..2");
+}
+
+TEST_F(Viewer, SongsInEveryCyrillicEncodingReadAsTheirLettersWithTheChordsAligned) {
+  const std::pair<const char*, const char*> files[] = {{"w1251.txt", "CP1251"},
+                                                       {"koi8r.txt", "KOI8-R"},
+                                                       {"iso5.txt", "ISO-8859-5"},
+                                                       {"cp866.txt", "CP866"}};
+  for (const auto& [name, charset] : files) {
+    Open(name, testing::Encoded(testing::kFolkSong, charset));
+    EXPECT_EQ(TextRow(2), "Во поле берёза стояла") << charset;
+    EXPECT_EQ(TextRow(4), "Am      Dm") << charset;
+    EXPECT_EQ(TextRow(5), "Во поле берёза стояла,") << charset;
+    EXPECT_EQ(TextRow(6), "E               Am") << charset;
+    EXPECT_EQ(Range(), "1..13") << charset;
+    s().press("Esc");
+  }
 }
 
 TEST_F(Viewer, ControlCharactersOfTheTextShowAsGlyphs) {

@@ -160,7 +160,9 @@ const std::vector<Case>& Cases() {
        {kAlt1, kAlt0, kAltMinus, kAltEquals}},
       {"Alt-Shift-1", "\x1b!", {kAlt1}},
       {"Alt-comma", "\x1b,", {kAltOther}},
-      {"Alt-Cyrillic", "\x1bя", {kAltOther}},
+      // Russian letters share their keys with Latin ones: Alt and Я is Alt+Z
+      {"Alt-Cyrillic", "\x1bя\x1bЙ\x1bь", {{0, Letter('z')}, kAltQ, {0, Letter('m')}}},
+      {"Alt-Cyrillic on a punctuation key", "\x1bх", {kAltOther}},
       {"Alt-Enter", "\x1b\r", {kAltEnter}},
       {"Alt-Backspace", "\x1b\x7f", {kAltBackspace}},
       {"Alt-Escape", "\x1b\x1b", {kAltEscape}},
@@ -187,6 +189,7 @@ const std::vector<Case>& Cases() {
       {"focus in", "\x1b[I", {}},
       {"cursor report", "\x1b[12;40R", {}},
       {"device attributes", "\x1b[?62;22c", {}},
+      {"mode report", "\x1b[?2026;2$y", {}},
       {"secondary attributes", "\x1b[>1;10;0c", {}},
       {"long CSI", "\x1b[1;2;3;4;5;6;7;8;9;10X", {}},
       {"OSC with BEL", "\x1b]11;rgb:0000/0000/0000\x07", {}},

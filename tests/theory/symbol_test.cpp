@@ -205,7 +205,8 @@ TEST(ChordSymbol, UnknownSymbolsAreRefusedWithAReason) {
       {"Cmaj8", "'8'"},     {"C7(b9", "unclosed"},   {"C##", "'#'"},
       {"Csus3", "'sus3'"},  {"Cmsus4", "suspended"}, {"C5b9", "power chord"},
       {"C/X", "'/X'"},      {"C/Hm", "bass note"},   {"Cm7 ", "' '"},
-      {"C7(b9,)", "'"},     {"C-5", "power chord"},  {"Cadd", "'add'"},
+      {"C7(b9,)", "'"},     {"C-5", "power chord"},  {"C\x1b[0m", "'?[0m'"},
+      {"Cadd", "'add'"},
   };
   for (const Case& c : cases) {
     const SymbolParse p = ParseChordSymbol(c.symbol);

@@ -117,6 +117,7 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--lang", "de"}, "'de'"},
       {{"--lang=fr"}, "'fr'"},
       {{"--lang", "en", "--left"}, "'--left'"},
+      {{"--left-handed", "--help"}, "'--help'"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);
@@ -131,8 +132,8 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
   // The same session without arguments, and with the player's options, which are taken: the
   // program then needs the terminal it cannot have here.
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{}, {"--lang", "en"}, {"--lang=ru"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"--lang", "en", "--left-handed"}, {"--lang=ru"}}) {
     const Outcome o = RunProgram(args);
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.out, "");
@@ -223,6 +224,19 @@ TEST(ChordCommandLine, WhatCannotBeAnsweredIsReportedAndTheRestAnswered) {
   EXPECT_EQ(names.exitCode, 1);
   EXPECT_EQ(names.out, "x-0-2-2-1-0  Am\n");
   EXPECT_EQ(Lines(names.err), 3) << names.err;
+
+  // What is quoted back shows no control character: an escape sequence in an argument cannot
+  // steer the terminal.
+  const Outcome hostile =
+      RunProgram({"--chord", "C\x1b[31mX", "\x1b]0;title\x07", "Am\xc2\x9b", "C\xff"});
+  EXPECT_EQ(hostile.exitCode, 1);
+  EXPECT_EQ(Lines(hostile.err), 4) << hostile.err;
+  for (const char* control : {"\x1b", "\x07", "\xc2\x9b", "\xff"})
+    EXPECT_EQ(hostile.err.find(control), std::string::npos) << hostile.err;
+  const Outcome hostileName = RunProgram({"--name",
+                                          "x0\x1b"
+                                          "221"});
+  EXPECT_EQ(hostileName.err.find('\x1b'), std::string::npos) << hostileName.err;
 
   // A command line of the wrong form is refused whole.
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--chord"},

@@ -1,7 +1,6 @@
 #include "console/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console/cp866.h"
 #include "console/scan_codes.h"
@@ -96,11 +95,19 @@ Keystroke AltKey(Keystroke k) {
   if (k == kBackspace) return {0, kScanBackspace};
   if (k == kTab) return {0, kScanAltTab};
   if (k.ch < 0x20) return k;  // Ctrl and a letter: Ctrl-C still breaks, Ctrl-Z still suspends
-  if (k.ch < 0x80 && std::isalpha(k.ch)) return {0, kScanLetters[std::tolower(k.ch) - 'a']};
+  if (const int lower = k.ch | 0x20; lower >= 'a' && lower <= 'z')
+    return {0, kScanLetters[lower - 'a']};
   constexpr std::string_view kTopRow = "1234567890-=", kShiftedTopRow = "!@#$%^&*()_+";
   for (std::string_view row : {kTopRow, kShiftedTopRow})
     if (const size_t at = row.find(static_cast<char>(k.ch)); at != std::string_view::npos)
       return {0, kScanAltTopRow[at]};
+  // A Russian letter is on the key of a Latin one (ЙЦУКЕН over QWERTY).
+  constexpr std::u32string_view kRussian = U"йцукенгшщзфывапролдячсмить";
+  constexpr std::string_view kLatin = "qwertyuiopasdfghjklzxcvbnm";
+  char32_t cp = kCp866Glyphs[k.ch];
+  if (cp >= U'А' && cp <= U'Я') cp += U'а' - U'А';
+  if (const size_t at = kRussian.find(cp); at != std::u32string_view::npos)
+    return {0, kScanLetters[kLatin[at] - 'a']};
   return {0, kScanAltOther};
 }
 
@@ -192,9 +199,9 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
   while (i < end && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   if (i == kLongestSequence) return overlong();
   const std::string_view params = s.substr(paramsStart, i - paramsStart);
-  // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere; we
-  // send no request whose answer has one, so it ends the sequence here.
-  if (i < s.size() && s[i] == '$') {
+  // rxvt ends its modified keys with $ (shift), which is an intermediate byte elsewhere (as in
+  // the mode reports CSI ? n;m $ y, which no key has the prefix of).
+  if (prefix == 0 && i < s.size() && s[i] == '$') {
     used = i + 1;
     key = kNone;
     const std::vector<int> n = Numbers(params);

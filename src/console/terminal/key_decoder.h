@@ -9,10 +9,11 @@
 // Extended keys give {0, scan}; Enter {13, 0x1C}, Escape {27, 0x01}, Backspace {8, 0x0E},
 // Tab {9, 0x0F}; Ctrl and a letter its control code with the letter's scan code (Ctrl-C is
 // {3, 0x2E}); printable characters {code, 0}, Cyrillic typed in UTF-8 as its CP866 code.
-// An Escape before a key is Alt: Alt and a letter or a key of the top row give 0 and the PC's
-// code for it (Alt+Q {0, 0x10}, Alt+1 {0, 0x78}); Alt and a cursor or function key give that
-// key. A string opener (ESC P, ESC ], ...) that no terminator ends was typed by a person: it
-// reads as Alt and its letter, and what followed it as the keys it was.
+// An Escape before a key is Alt: Alt and a letter (or the Russian letter on its key) or a key of
+// the top row give 0 and the PC's code for it (Alt+Q {0, 0x10}, Alt+1 {0, 0x78}); Alt and a
+// cursor or function key give that key. A string opener (ESC P, ESC ], ...) that no terminator
+// ends was typed by a person: it reads as Alt and its letter, and what followed it as the keys
+// it was.
 
 #include <cstdint>
 #include <string>
