@@ -11,6 +11,7 @@
 #include "app/chord_command.h"
 #include "app/start_up.h"
 #include "console/console.h"
+#include "console/shown_text.h"
 #include "console/standard_output.h"
 #include "console/terminal/terminal_backend.h"
 #include "program/player_options.h"
@@ -59,8 +60,9 @@ tks::PlayerOptions OptionsFromEnvironment() {
 }
 
 int Refuse(std::string_view what) {
-  std::fprintf(stderr, "tablaturoskope: %.*s (try --help)\n", static_cast<int>(what.size()),
-               what.data());
+  // The message quotes arguments: their control characters are shown as '?'.
+  const std::string shown = tks::ShownText(what);
+  std::fprintf(stderr, "tablaturoskope: %s (try --help)\n", shown.c_str());
   return 2;
 }
 

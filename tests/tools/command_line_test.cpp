@@ -118,6 +118,9 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       {{"--lang=fr"}, "'fr'"},
       {{"--lang", "en", "--left"}, "'--left'"},
       {{"--left-handed", "--help"}, "'--help'"},
+      // Control characters are quoted as '?': an argument cannot steer the terminal.
+      {{"\x1b[2J"}, "'?[2J'"},
+      {{"--lang", "\x1b]0;t\x07"}, "'?]0;t?'"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);
