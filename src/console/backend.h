@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tks {
@@ -81,6 +82,10 @@ class Backend {
 
   // 0 stops the tone.
   virtual void Tone(int hz) = 0;
+  // Strums a chord: the strings' frequencies in the order they are struck, each ringing out on
+  // its own; a new chord replaces the one still ringing, and an empty one stops it. Never waits.
+  // A backend without a sound device plays nothing (no bell: a chord is not a warning).
+  virtual void Strum(std::span<const double> hz) { (void)hz; }
   virtual void ShowLights(const LockStates& locks) = 0;
   // The bell character 0x07 written to the screen.
   virtual void Bell() {}

@@ -288,6 +288,12 @@ void Console::ShowLockLights() {
 void Console::StartTone(int hz) {
   backend_.Tone(hz > 0 ? hz : 0);
 }
+void Console::PlayChord(std::span<const double> hz) {
+  backend_.Strum(hz);
+}
+void Console::StopChord() {
+  backend_.Strum({});
+}
 void Console::StopTone() {
   backend_.Tone(0);
 }

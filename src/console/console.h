@@ -100,6 +100,9 @@ class Console {
   // ---- Speaker, time, chance ----
   void StartTone(int hz);
   void StopTone();
+  // The chord rings on by itself while the program goes on; see Backend::Strum.
+  void PlayChord(std::span<const double> hz);
+  void StopChord();
   void Pause(int ms);
   ClockReading TimeOfDay();
   void SeedRandom();

@@ -55,8 +55,9 @@ constexpr uint8_t kScanAltTab = 0xA5;
 // Russian letters on those keys): an extended key that no screen knows, so it still counts.
 constexpr uint8_t kScanAltOther = 0xFF;
 
-// The characters of Enter and Escape, for the screens that compare a key by its character.
+// The characters of Enter, Escape and Space, for the screens that compare a key by its character.
 constexpr uint8_t kCharEnter = 0x0D;
 constexpr uint8_t kCharEscape = 0x1B;
+constexpr uint8_t kCharSpace = 0x20;
 
 }  // namespace tks

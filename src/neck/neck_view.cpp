@@ -6,6 +6,7 @@
 
 #include "chords/board.h"
 #include "chords/catalogue.h"
+#include "chords/sounding.h"
 #include "console/cp866.h"
 #include "console/scan_codes.h"
 #include "program/clock.h"
@@ -214,6 +215,15 @@ constexpr KeyRow<Frame&> kPickerKeys[] = {
 };
 // clang-format on
 
+// Space sounds the framed diagram as a strum; the picker goes on at once while it rings.
+void PlayFramedShape(Program& p, const Frame& frame) {
+  const int shape = (frame.column + 14) / 15;
+  const int kind = p.state.TopKind + (frame.row + 6) / 7 - 1;
+  const std::vector<double> hz =
+      DiagramFrequencies(p.catalogue.Grid(kind, shape), BaseFret(kind, p.state.RootNote, shape));
+  p.con.PlayChord(hz);
+}
+
 }  // namespace
 
 void ShowNeckView(Program& p) {
@@ -235,6 +245,7 @@ void ShowNeckView(Program& p) {
       break;
     }
     if (code == kCharEscape) break;
+    if (code == kCharSpace) PlayFramedShape(p, frame);
     if (const auto* k = FindKeyRow(kPickerKeys, code)) k->action(frame);
   }
   c.RestoreScreen(ScreenSlot::One);

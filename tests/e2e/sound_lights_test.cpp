@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,60 @@ INSTANTIATE_TEST_SUITE_P(
         BellCase{"NoSoundDevice",
                  {{"SSH_CONNECTION", ""}, {"SSH_TTY", ""}, {"ALSA_CONFIG_PATH", "/dev/null"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The strummed chord of the neck view's picker: one line of the log, the sounded strings from
+// the lowest up. A major, shape 1, is the barre at fret 5: strings 6 to 1 on frets 5 7 7 6 5 5.
+TEST(Strums, ThePickersSpaceIsRecordedInStrumOrder) {
+  ToneLogFile log;
+  PtyOptions o;
+  o.env = {{"TKS_TONE_LOG", log.path.string()}};
+  PtyTerminal t(o);
+  ASSERT_TRUE(AtMainScreen(t));
+  t.Send(PtyTerminal::Key("F9"));
+  ASSERT_TRUE(t.WaitForText("Enter"));
+  t.Send(" ");
+  std::string line;
+  ASSERT_TRUE(t.WaitFor([&] {
+    line = ReadWholeFile(log.path);
+    return line.find('\n') != std::string::npos;
+  }));
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  EXPECT_EQ(word, "strum");
+  const int semitonesFromA4[] = {-29 + 5, -24 + 7, -19 + 7, -14 + 6, -10 + 5, -5 + 5};
+  for (int semitones : semitonesFromA4) {
+    double hz = 0;
+    ASSERT_TRUE(in >> hz) << line;
+    EXPECT_NEAR(hz / (440.0 * std::pow(2.0, semitones / 12.0)), 1.0, 0.005) << line;
+  }
+  EXPECT_FALSE(in >> word) << line;
+  // The picker answers the next key while the chord rings.
+  t.Send(PtyTerminal::Key("Down"));
+  EXPECT_TRUE(t.WaitFor([&] { return t.Row(8).find("╔═") != std::string::npos; }));
+  ASSERT_TRUE(Leave(t));
+  EXPECT_EQ(t.Bells(), 0);
+}
+
+// Where nothing can sound a chord, nothing rings for it: no bell, as for a tone.
+TEST_P(TonesAsBells, NoBellForAChord) {
+  PtyOptions o;
+  o.env = GetParam().env;
+  o.env.emplace_back("TKS_TONE_LOG", "");
+  PtyTerminal t(o);
+  ASSERT_TRUE(AtMainScreen(t));
+  t.Send(PtyTerminal::Key("F9"));
+  ASSERT_TRUE(t.WaitForText("Enter"));
+  t.Send(" ");
+  t.Send(PtyTerminal::Key("Right"));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("╔═") == 15; }));
+  t.Send(" ");
+  t.Pump(500);
+  EXPECT_EQ(t.Bells(), 0);
+  EXPECT_THAT(t.Output(), Not(HasSubstr("ALSA")));
+  ASSERT_TRUE(Leave(t));
+  EXPECT_EQ(t.ExitCode(), 0);
+}
 
 // ---------------------------------------------------------------- the lights, under tmux
 

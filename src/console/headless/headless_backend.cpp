@@ -62,6 +62,10 @@ void HeadlessBackend::Sleep(int ms) {
 void HeadlessBackend::WaitFrame() {
   now_ += kFrameMs;
 }
+void HeadlessBackend::Strum(std::span<const double> hz) {
+  strums_.push_back({now_, std::vector<double>(hz.begin(), hz.end())});
+}
+
 void HeadlessBackend::Tone(int hz) {
   if (tones_.empty() || tones_.back().hz != hz || hz != 0) tones_.push_back({now_, hz});
 }

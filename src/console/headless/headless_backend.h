@@ -22,6 +22,10 @@ struct ToneEvent {
   uint64_t atMs;
   int hz;  // 0: silence
 };
+struct StrumEvent {
+  uint64_t atMs;
+  std::vector<double> hz;  // empty: stopped
+};
 struct LightEvent {
   uint64_t atMs;
   LockStates locks;
@@ -41,6 +45,7 @@ class HeadlessBackend : public Backend {
   void Sleep(int ms) override;
   void WaitFrame() override;
   void Tone(int hz) override;
+  void Strum(std::span<const double> hz) override;
   void ShowLights(const LockStates& locks) override;
   void Bell() override;
 
@@ -62,6 +67,7 @@ class HeadlessBackend : public Backend {
   uint64_t NowMs() const { return now_; }
   const std::vector<ToneEvent>& Tones() const { return tones_; }
   const std::vector<LightEvent>& Lights() const { return lights_; }
+  const std::vector<StrumEvent>& Strums() const { return strums_; }
   const std::vector<int>& VideoModes() const { return videoModes_; }  // as presented, in order
   int Bells() const { return bells_; }
   uint64_t Presents() const { return presents_; }
@@ -85,6 +91,7 @@ class HeadlessBackend : public Backend {
   std::deque<Step> script_;
   bool break_ = false;
   std::vector<ToneEvent> tones_;
+  std::vector<StrumEvent> strums_;
   std::vector<LightEvent> lights_;
   std::vector<int> videoModes_;
   int bells_ = 0;

@@ -64,6 +64,7 @@ class TerminalBackend final : public Backend {
   void Sleep(int ms) override;
   void WaitFrame() override;
   void Tone(int hz) override;
+  void Strum(std::span<const double> hz) override;
   void ShowLights(const LockStates& locks) override;
   void Bell() override { Write("\a"); }
 
@@ -518,7 +519,8 @@ void TerminalBackend::CheckTerminal(bool force) {
 void TerminalBackend::GiveBack() {
   if (!held_) return;
   ClearEmergencyRestore();
-  tones_.Set(0);  // a tone does not go on while we are stopped
+  tones_.Set(0);     // a tone does not go on while we are stopped
+  tones_.Strum({});  // nor a chord; it does not come back
   termios mode{};
   const bool front = Foreground() != 0;
   // From the background the mode is the front job's business, and a write is allowed only
@@ -629,6 +631,10 @@ void TerminalBackend::WaitFrame() {
 void TerminalBackend::Tone(int hz) {
   toneHz_ = hz;
   if (held_) tones_.Set(hz);
+}
+
+void TerminalBackend::Strum(std::span<const double> hz) {
+  if (held_) tones_.Strum(hz);
 }
 
 void TerminalBackend::ShowLights(const LockStates& locks) {

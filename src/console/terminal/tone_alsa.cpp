@@ -2,8 +2,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "console/terminal/strum_synth.h"
 #include "console/terminal/tone_generator.h"
 
 #ifdef TKS_HAVE_ALSA
@@ -99,6 +102,18 @@ void AlsaTone::Set(int hz) {
   wake_.notify_one();
 }
 
+void AlsaTone::Strum(std::span<const double> hz) {
+  {
+    std::lock_guard<std::mutex> lock(strumMutex_);
+    strumCount_ = std::min(hz.size(), strumHz_.size());
+    std::copy_n(hz.begin(), strumCount_, strumHz_.begin());
+  }
+  strumAsked_.fetch_add(1, std::memory_order_acq_rel);
+  if (!hz.empty() && !thread_.joinable() && !Failed()) thread_ = std::thread([this] { Run(); });
+  wake_.fetch_add(1, std::memory_order_release);
+  wake_.notify_one();
+}
+
 void AlsaTone::Run() {
   BlockAsyncSignals();
 #ifdef TKS_HAVE_ALSA
@@ -117,16 +132,29 @@ void AlsaTone::Run() {
     return;
   }
   ToneGenerator generator(kSampleRate);
+  StrumSynth strum(kSampleRate);
+  uint32_t strumTaken = 0;
   std::vector<int16_t> chunk(kChunkFrames);
+  std::vector<float> mix(kChunkFrames);
   bool playing = false;
   while (!quit_.load(std::memory_order_acquire)) {
     const uint32_t seen = wake_.load(std::memory_order_acquire);
     const int hz = hz_.load(std::memory_order_acquire);
-    if (hz == 0 && generator.Silent()) {
+    if (const uint32_t asked = strumAsked_.load(std::memory_order_acquire); asked != strumTaken) {
+      strumTaken = asked;
+      std::lock_guard<std::mutex> lock(strumMutex_);
+      if (strumCount_ == 0) {
+        strum.Stop();
+      } else {
+        strum.Strum(std::span<const double>(strumHz_.data(), strumCount_));
+      }
+    }
+    if (hz == 0 && generator.Silent() && strum.Silent()) {
       // The fade-out is written: let it play out, then sleep until the next tone.
       if (playing) alsa->pcm_drain(pcm);
       playing = false;
-      if (hz_.load(std::memory_order_acquire) == 0 && !quit_.load(std::memory_order_acquire))
+      if (hz_.load(std::memory_order_acquire) == 0 && !quit_.load(std::memory_order_acquire) &&
+          strumAsked_.load(std::memory_order_acquire) == strumTaken)
         wake_.wait(seen, std::memory_order_acquire);
       continue;
     }
@@ -135,6 +163,12 @@ void AlsaTone::Run() {
       playing = true;
     }
     generator.Fill(hz, chunk.data(), kChunkFrames);
+    if (!strum.Silent()) {
+      for (int i = 0; i < kChunkFrames; ++i) mix[i] = chunk[i] / 32767.0f;
+      strum.Add(mix.data(), kChunkFrames);
+      for (int i = 0; i < kChunkFrames; ++i)
+        chunk[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+    }
     snd_pcm_sframes_t n = alsa->pcm_writei(pcm, chunk.data(), kChunkFrames);
     if (n < 0) n = alsa->pcm_recover(pcm, static_cast<int>(n), 1);
     if (n < 0) {

@@ -5,8 +5,11 @@
 // reads the frequency once per 1 ms chunk and keeps the phase running across changes.
 // Built only where the ALSA library was found (TKS_HAVE_ALSA); elsewhere it never opens.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <span>
 #include <thread>
 
 namespace tks {
@@ -23,6 +26,9 @@ class AlsaTone {
 
   // Never blocks: 0 fades the tone out.
   void Set(int hz);
+  // Never waits for the sound card: the chord is handed to the thread, which strums it over
+  // the tone (StrumSynth); an empty chord stops the one ringing.
+  void Strum(std::span<const double> hz);
   // True once the device could not be opened (no sound card, no server): the caller falls
   // back to another way. Stays true.
   bool Failed() const { return failed_.load(std::memory_order_acquire); }
@@ -34,6 +40,11 @@ class AlsaTone {
   std::atomic<bool> quit_{false};
   std::atomic<bool> failed_{false};
   std::atomic<uint32_t> wake_{0};  // bumped on every change; the thread waits on it
+  // The chord handed over: the thread takes it when `strumAsked_` moves past what it has seen.
+  std::mutex strumMutex_;
+  std::array<double, 6> strumHz_{};
+  size_t strumCount_ = 0;
+  std::atomic<uint32_t> strumAsked_{0};
   std::thread thread_;
 };
 

@@ -23,6 +23,17 @@ void ToneLog::Set(int hz, uint64_t nowUs) {
   if (hz == 0) Flush();
 }
 
+void ToneLog::Strum(std::span<const double> hz) {
+  pending_ += "strum";
+  for (double f : hz) {
+    char number[32];
+    std::snprintf(number, sizeof number, " %.3f", f);
+    pending_ += number;
+  }
+  pending_ += '\n';
+  Flush();
+}
+
 void ToneLog::Flush() {
   if (pending_.empty() || path_.empty()) return;
   const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -4,8 +4,11 @@
 // start to the next change or stop. A tone restarted at the same frequency is a new line: the
 // file shows each request the program made. Lines are kept in memory and appended to the file
 // when the sound stops and when the log closes, so the program's thread writes once per beep.
+// A strummed chord is one line of its own, "strum <hz> <hz> ...\n", the strings' frequencies in
+// the order they are struck (an empty list: the chord stopped).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -23,6 +26,7 @@ class ToneLog {
 
   // `hz` 0 stops. `nowUs` is a monotonic time in microseconds.
   void Set(int hz, uint64_t nowUs);
+  void Strum(std::span<const double> hz);
   // Appends the finished lines to the file.
   void Flush();
 

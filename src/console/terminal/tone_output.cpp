@@ -56,6 +56,7 @@ void ToneOutput::Open(int fd, const ToneSetup& setup) {
   way_ = PickToneWay(setup);
   if (way_ == ToneWay::Log) log_ = std::make_unique<ToneLog>(setup.logPath);
   if (way_ == ToneWay::Alsa) alsa_ = std::make_unique<AlsaTone>();  // the device opens later
+  chordAlsaAvailable_ = way_ == ToneWay::Speaker && setup.alsa;
 }
 
 void ToneOutput::Set(int hz) {
@@ -68,6 +69,7 @@ void ToneOutput::Set(int hz) {
       if (hz != hz_) SetConsoleSpeaker(fd_, hz);
       break;
     case ToneWay::Alsa:
+      alsaToneAsked_ = alsaToneAsked_ || hz > 0;
       alsa_->Set(hz);
       break;
     case ToneWay::Bell:
@@ -77,13 +79,32 @@ void ToneOutput::Set(int hz) {
   hz_ = hz;
 }
 
+void ToneOutput::Strum(std::span<const double> hz) {
+  switch (way_) {
+    case ToneWay::Log:
+      log_->Strum(hz);
+      break;
+    case ToneWay::Alsa:
+      alsa_->Strum(hz);
+      break;
+    case ToneWay::Speaker:
+      if (!chordAlsaAvailable_) break;
+      if (!chordAlsa_) chordAlsa_ = std::make_unique<AlsaTone>();
+      if (!chordAlsa_->Failed()) chordAlsa_->Strum(hz);
+      break;
+    case ToneWay::Bell:
+      break;
+  }
+}
+
 void ToneOutput::AppendTerminalBytes(std::string& out) {
   if (way_ == ToneWay::Alsa && alsa_->Failed()) {
-    // No sound card after all: the bell from now on. The device is opened at the first tone,
-    // so a tone was lost: it gets its bell now, even if it has ended meanwhile.
+    // No sound card after all: the bell from now on. The device is opened at the first sound,
+    // so if that was a tone it was lost: it gets its bell now, even if it has ended meanwhile.
+    // A chord that was lost gets none.
     alsa_.reset();
     way_ = ToneWay::Bell;
-    bellDue_ = true;
+    bellDue_ = alsaToneAsked_;
   }
   if (bellDue_) out += '\a';
   bellDue_ = false;
@@ -94,6 +115,9 @@ void ToneOutput::Close() {
   if (way_ == ToneWay::Speaker) ReleaseConsoleSpeaker();
   log_.reset();
   alsa_.reset();
+  chordAlsa_.reset();
+  chordAlsaAvailable_ = false;
+  alsaToneAsked_ = false;
   bellDue_ = false;
   way_ = ToneWay::Bell;
   fd_ = -1;

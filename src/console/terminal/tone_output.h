@@ -8,9 +8,14 @@
 //   Alsa     elsewhere, when the build has ALSA; if the device cannot be opened it falls back
 //            to the bell.
 // Nothing here waits: the program's Pause is the only time a tone takes.
+//
+// A strummed chord goes the same way, except that only the log and ALSA can play it: on the
+// console speaker's way it goes to ALSA where the build has it, and over SSH, without a sound
+// device or on the bell's way it is not heard at all (a chord is no warning to ring for).
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "console/terminal/tone_speaker.h"
@@ -43,6 +48,8 @@ class ToneOutput {
   void Open(int fd, const ToneSetup& setup);
   // 0 stops the tone.
   void Set(int hz);
+  // The strings' frequencies in strum order; empty stops the chord.
+  void Strum(std::span<const double> hz);
   // Appends what the terminal must be sent for the tones: a bell when one is due.
   void AppendTerminalBytes(std::string& out);
   // Stops any sound; the log is written out. Open may be called again.
@@ -57,6 +64,9 @@ class ToneOutput {
   bool bellDue_ = false;
   std::unique_ptr<ToneLog> log_;
   std::unique_ptr<AlsaTone> alsa_;
+  std::unique_ptr<AlsaTone> chordAlsa_;  // for chords beside the console speaker
+  bool chordAlsaAvailable_ = false;
+  bool alsaToneAsked_ = false;
 };
 
 }  // namespace tks
