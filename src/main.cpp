@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/shown_text.h"
 #include "console/standard_output.h"
+#include "console/terminal/chord_player.h"
 #include "console/terminal/terminal_backend.h"
 #include "program/player_options.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
     "       tablaturoskope [--lang ru|en] [--left-handed]\n"
-    "       tablaturoskope --chord SYMBOL... [--tab] [--all]\n"
+    "       tablaturoskope --chord SYMBOL... [--tab] [--all] [--play] [--left-handed]\n"
     "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
     "on an 80x25 colour text screen. Run it without arguments in a terminal of at least\n"
@@ -42,6 +43,7 @@ constexpr const char* kUsage =
     "                  B flat)\n"
     "  --tab           with --chord: one line per fingering, low E first: x-0-2-2-1-0  Am\n"
     "  --all           with --chord: every fingering found, not only five\n"
+    "  --play          with --chord: strum the first fingering of the first chord\n"
     "  --name FRETS... name the chord of each fingering, given low E first as x02210 or\n"
     "                  x-0-2-2-1-0; a second reading follows after \" or \"\n"
     "An unknown chord symbol or fingering is reported on standard error, the others are\n"
@@ -70,16 +72,24 @@ int Refuse(std::string_view what) {
 // package checks; anything unknown is refused with exit code 2. Returns the exit code when the
 // command line has been answered, and fills `options` otherwise.
 std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
-  // The chord answers print to standard output and leave the screen alone.
-  if (argc > 1) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (tks::IsChordCommand(args)) {
-      const tks::CommandAnswer answer =
-          tks::AnswerChordCommand(args, tks::StandardOutputTakesColour());
-      tks::WriteStandardOutput(answer.out);
-      tks::WriteStandardError(answer.err);
-      return answer.exitCode;
+  // The chord answers print to standard output and leave the screen alone; the player's hand
+  // applies to them too, wherever it is given.
+  std::vector<std::string_view> args;
+  bool leftHanded = options.leftHanded;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--left-handed") {
+      leftHanded = true;
+    } else {
+      args.emplace_back(argv[i]);
     }
+  }
+  if (tks::IsChordCommand(args)) {
+    const tks::CommandAnswer answer =
+        tks::AnswerChordCommand(args, tks::StandardOutputTakesColour(), leftHanded);
+    tks::WriteStandardOutput(answer.out);
+    tks::WriteStandardError(answer.err);
+    if (!answer.play.empty()) tks::PlayChordToTheEnd(answer.play);
+    return answer.exitCode;
   }
   if (argc == 2) {
     const std::string_view arg = argv[1];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/fingering_sheet.h"
+#include "chords/sounding.h"
 #include "console/shown_text.h"
 #include "theory/fingering_name.h"
 #include "theory/generator.h"
@@ -22,15 +23,27 @@ void Refuse(CommandAnswer& a, std::string_view what, std::string_view why, int c
   a.exitCode = std::max(a.exitCode, code);
 }
 
-CommandAnswer AnswerChords(std::span<const std::string_view> args, bool colour) {
+// The strings a fingering sounds, from the low E up, at their pitches.
+std::vector<double> StrumOf(const theory::Fingering& f) {
+  std::vector<double> hz;
+  for (int string = 6; string >= 1; --string)
+    if (f.Fret(string) != theory::kUnplayed) hz.push_back(FretFrequency(string, f.Fret(string)));
+  return hz;
+}
+
+CommandAnswer AnswerChords(std::span<const std::string_view> args, bool colour, bool leftHanded) {
   CommandAnswer a;
-  bool tab = false, all = false;
+  bool tab = false, all = false, play = false;
   std::vector<std::string_view> symbols;
   for (std::string_view arg : args) {
     if (arg == "--tab") {
       tab = true;
     } else if (arg == "--all") {
       all = true;
+    } else if (arg == "--play") {
+      play = true;
+    } else if (arg == "--left-handed") {
+      leftHanded = true;
     } else if (arg.starts_with("--")) {
       Refuse(a, arg, "unexpected option (try --help)", 2);
       return a;
@@ -56,11 +69,12 @@ CommandAnswer AnswerChords(std::span<const std::string_view> args, bool colour) 
       continue;
     }
     if (!all && fingerings.size() > kDiagramsPerRow) fingerings.resize(kDiagramsPerRow);
+    if (play && a.play.empty()) a.play = StrumOf(fingerings.front());
     const std::string name = theory::ChordName(*parse.chord);
     if (tab) {
       a.out += TabLines(name, fingerings);
     } else {
-      a.out += FingeringSheet(name, fingerings, colour);
+      a.out += FingeringSheet(name, fingerings, colour, leftHanded);
     }
   }
   return a;
@@ -109,8 +123,9 @@ bool IsChordCommand(std::span<const std::string_view> args) {
   return !args.empty() && (args[0] == "--chord" || args[0] == "--name");
 }
 
-CommandAnswer AnswerChordCommand(std::span<const std::string_view> args, bool colour) {
-  if (args[0] == "--chord") return AnswerChords(args.subspan(1), colour);
+CommandAnswer AnswerChordCommand(std::span<const std::string_view> args, bool colour,
+                                 bool leftHanded) {
+  if (args[0] == "--chord") return AnswerChords(args.subspan(1), colour, leftHanded);
   return AnswerNames(args.subspan(1));
 }
 

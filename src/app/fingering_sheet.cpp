@@ -24,6 +24,9 @@ constexpr std::array<std::string_view, 3> kLineGlyphs[] = {
     {"├", "─", "┼"}, {"├", "─", "┼"}, {"└", "─", "┴"},
 };
 
+// The nut edge seen in a mirror, for a left-handed player.
+constexpr std::string_view kMirroredEdges[] = {"┐", "┤", "┤", "┤", "┤", "┘"};
+
 class Painter {
  public:
   explicit Painter(bool colour) : colour_(colour) {}
@@ -62,12 +65,13 @@ int BaseFretOf(const theory::Fingering& f) {
   return highest <= 4 ? 1 : lowest;
 }
 
-void PaintRow(Painter& p, std::span<const theory::Fingering> row) {
+void PaintRow(Painter& p, std::span<const theory::Fingering> row, bool leftHanded) {
   // Base frets stand above each diagram's nut-side edge, as on the board.
   std::string labels(1 + 16 * row.size(), ' ');
   for (size_t i = 0; i < row.size(); ++i) {
     const std::string n = std::to_string(BaseFretOf(row[i]));
-    labels.replace(2 + 16 * i, n.size(), n);
+    // Mirrored, the number stays over the diagram's left end, where the board has it too.
+    labels.replace((leftHanded ? 1 : 2) + 16 * i, n.size(), n);
   }
   labels.erase(labels.find_last_not_of(' ') + 1);
   p.Put(labels, kBaseFrets);
@@ -78,18 +82,31 @@ void PaintRow(Painter& p, std::span<const theory::Fingering> row) {
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) p.Put("  ");
       const int fret = row[i].Fret(string);
-      p.Put(fret == theory::kUnplayed ? "x" : fret == 0 ? "o" : " ");
+      const std::string_view openOrNot = fret == theory::kUnplayed ? "x" : fret == 0 ? "o" : " ";
       const auto& glyphs = kLineGlyphs[string - 1];
-      p.Put(glyphs[0]);
       const int fretRow = fret > 0 ? fret - BaseFretOf(row[i]) + 1 : 0;
-      for (int r = 1; r <= 4; ++r) {
+      auto cell = [&](int r) {
         if (r == fretRow) {
           p.Put(marker, MarkerColour(kMarkerColourIndex));
         } else {
           p.Put(glyphs[1]);
           p.Put(glyphs[1]);
         }
-        p.Put(glyphs[2]);
+      };
+      if (leftHanded) {
+        for (int r = 4; r >= 1; --r) {
+          p.Put(glyphs[2]);
+          cell(r);
+        }
+        p.Put(kMirroredEdges[string - 1]);
+        p.Put(openOrNot);
+      } else {
+        p.Put(openOrNot);
+        p.Put(glyphs[0]);
+        for (int r = 1; r <= 4; ++r) {
+          cell(r);
+          p.Put(glyphs[2]);
+        }
       }
     }
     p.EndLine();
@@ -99,7 +116,8 @@ void PaintRow(Painter& p, std::span<const theory::Fingering> row) {
 }  // namespace
 
 std::string FingeringSheet(std::string_view chordName,
-                           std::span<const theory::Fingering> fingerings, bool colour) {
+                           std::span<const theory::Fingering> fingerings, bool colour,
+                           bool leftHanded) {
   Painter p(colour);
   // The root is the letter and its accidental; the rest is the suffix (and any slash bass).
   size_t rootLength = 1;
@@ -108,7 +126,8 @@ std::string FingeringSheet(std::string_view chordName,
   p.Put(chordName.substr(rootLength), kSuffix);
   p.EndLine();
   for (size_t at = 0; at < fingerings.size(); at += kDiagramsPerRow) {
-    PaintRow(p, fingerings.subspan(at, std::min<size_t>(kDiagramsPerRow, fingerings.size() - at)));
+    PaintRow(p, fingerings.subspan(at, std::min<size_t>(kDiagramsPerRow, fingerings.size() - at)),
+             leftHanded);
     p.Text() += '\n';
   }
   return std::move(p.Text());

@@ -15,9 +15,11 @@ namespace tks {
 inline constexpr int kDiagramsPerRow = 5;
 
 // The chord's name, then its fingerings in rows of five, a blank line after each row. Colours
-// (ANSI escapes in the board's colours) only when `colour` is set.
+// (ANSI escapes in the board's colours) only when `colour` is set. `leftHanded` mirrors each
+// diagram across the frets, the nut and the x and o on the right, as on the board.
 std::string FingeringSheet(std::string_view chordName,
-                           std::span<const theory::Fingering> fingerings, bool colour);
+                           std::span<const theory::Fingering> fingerings, bool colour,
+                           bool leftHanded = false);
 // "x-0-2-2-1-0  Am", one line per fingering.
 std::string TabLines(std::string_view chordName, std::span<const theory::Fingering> fingerings);
 

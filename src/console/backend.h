@@ -47,6 +47,7 @@ struct Display {
   bool cursorVisible = true;
   int cursorColumn = 1, cursorRow = 1;  // 1-based
   std::vector<uint8_t> frame;           // 320x200 colour indexes while in graphics mode
+  uint64_t frameVersion = 0;            // changes whenever a pixel of `frame` may have
   std::array<uint8_t, 768> palette{};   // 256 entries of red, green, blue, each 0..63
 };
 

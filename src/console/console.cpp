@@ -140,6 +140,7 @@ void Console::SetVideoMode(int mode) {
   display_.blinkEnabled = true;
   display_.cursorVisible = true;
   ResetPalette();
+  ++display_.frameVersion;
   if (mode == 0x13) {
     display_.frame.assign(kGraphicsWidth * kGraphicsHeight, 0);
   } else {
@@ -159,6 +160,7 @@ void Console::PlotPixel(int x, int y, uint8_t colour) {
   if (display_.videoMode != 0x13) return;
   if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
   display_.frame[static_cast<size_t>(y) * kGraphicsWidth + x] = colour;
+  ++display_.frameVersion;
 }
 
 void Console::WritePalette(int first, std::span<const uint8_t> rgb) {

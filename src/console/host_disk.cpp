@@ -109,30 +109,38 @@ bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<RawEntry>& out
   return ok;
 }
 
-// The first eight bytes of a text as a number that orders like the text (big-endian, zeros
-// after its end): most comparisons of a sort end on it.
-uint64_t OrderPrefix(std::string_view s) {
+// Eight bytes of a text from `from` on as a number that orders like the text (big-endian,
+// zeros after its end): most comparisons of a sort end on it.
+uint64_t OrderKey(std::string_view s, size_t from) {
   uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i)
+  for (size_t i = from; i < from + 8; ++i)
     key = key << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
   return key;
 }
 
-// Indexes 0..n-1 ordered by the texts `text(i)` gives, bytes compared as unsigned.
+// Indexes 0..n-1 ordered by the texts `text(i)` gives, bytes compared as unsigned. The sort
+// compares numbers made of the eight bytes after the prefix all the texts share (the names of
+// one folder often begin alike), and the texts themselves only where those are equal.
 template <typename Text>
 std::vector<uint32_t> OrderByText(size_t n, Text text) {
+  size_t shared = n > 0 ? text(0).size() : 0;
+  for (uint32_t i = 1; i < n && shared > 0; ++i) {
+    const std::string_view a = text(0), b = text(i);
+    size_t k = 0;
+    while (k < shared && k < b.size() && a[k] == b[k]) ++k;
+    shared = k;
+  }
   struct Keyed {
-    uint64_t prefix;
+    uint64_t key;
     uint32_t index;
   };
   std::vector<Keyed> keyed(n);
-  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderPrefix(text(i)), i};
+  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(text(i), shared), i};
+  const size_t rest = shared + 8;
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.key != b.key) return a.key < b.key;
     const std::string_view x = text(a.index), y = text(b.index);
-    return x.size() > 8 || y.size() > 8
-               ? x.substr(std::min<size_t>(8, x.size())) < y.substr(std::min<size_t>(8, y.size()))
-               : false;
+    return x.substr(std::min(rest, x.size())) < y.substr(std::min(rest, y.size()));
   });
   std::vector<uint32_t> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = keyed[i].index;

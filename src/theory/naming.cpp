@@ -65,6 +65,19 @@ std::string ChordSuffixOf(ToneSet tones) {
     if ((tones & q.tones) != q.tones || ((tones & ~q.tones) & ~extraMask) != 0) continue;
     if (!best || __builtin_popcount(q.tones) > __builtin_popcount(best->tones)) best = &q;
   }
+  if (!best && !HasTone(tones, 7)) {
+    // A fifth altered where no quality has it: the chord with a perfect fifth, altered.
+    for (const auto& [fifth, text] : {std::pair{6, "b5"}, std::pair{8, "#5"}}) {
+      if (!HasTone(tones, fifth)) continue;
+      std::string base = ChordSuffixOf((tones & ~Tones({fifth})) | Tones({7}));
+      if (base.starts_with("(")) break;
+      if (base.ends_with(")")) {
+        base.insert(base.size() - 1, std::string(",") + text);
+        return base;
+      }
+      return base + "(" + text + ")";
+    }
+  }
   if (!best) {
     // Not a chord of any known quality: its tones as intervals.
     std::string text = "(";

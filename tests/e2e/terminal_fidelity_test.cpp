@@ -94,6 +94,24 @@ TEST_P(GraphicsStage, DrawnInHalfBlocksAndLeftForTheTextScreen) {
 INSTANTIATE_TEST_SUITE_P(Palette, GraphicsStage, ::testing::Values("cells", "osc4"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Without TKS_PALETTE the start-up probe decides: a terminal that answers the palette query gets
+// palette changes (and their reset at the end); one that does not gets its colours in the cells.
+TEST(GraphicsStage, PaletteChangesWhereTheTerminalAnswersThePaletteQuery) {
+  for (bool answers : {true, false}) {
+    PtyOptions options;
+    options.answersPaletteQuery = answers;
+    PtyTerminal t(options);
+    ASSERT_TRUE(AtMainScreen(t));
+    t.Send(PtyTerminal::Key("F3"));
+    ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 80 * 25; }));
+    t.Send(PtyTerminal::Key("Ctrl-C"));
+    ASSERT_TRUE(t.WaitExit());
+    EXPECT_EQ(t.ExitCode(), 255);
+    EXPECT_EQ(t.PaletteResets() >= 1, answers) << "answers: " << answers;
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  }
+}
+
 TEST(GraphicsStage, PaletteEntriesAreResetWhenTheProgramEndsInIt) {
   PtyOptions options;
   options.env = {{"TKS_PALETTE", "osc4"}};

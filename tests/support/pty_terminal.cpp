@@ -128,6 +128,7 @@ const VTermParserCallbacks kFallbacks = {nullptr,           nullptr, nullptr, nu
 
 PtyTerminal::PtyTerminal(PtyOptions options)
     : kittyKeyboard_(options.kittyKeyboard),
+      answersPaletteQuery_(options.answersPaletteQuery),
       resizableWindow_(options.resizableWindow),
       columns_(options.columns),
       rows_(options.rows) {
@@ -296,6 +297,13 @@ bool PtyTerminal::ReadOnce(int timeoutMs) {
     if (kittyKeyboard_ && std::string_view(buffer, static_cast<size_t>(n)).find("\x1b[?u") !=
                               std::string_view::npos) {
       ssize_t ignored = write(master_, "\x1b[?0u", 6);
+      (void)ignored;
+    }
+    if (answersPaletteQuery_ &&
+        std::string_view(buffer, static_cast<size_t>(n)).find("\x1b]4;0;?") !=
+            std::string_view::npos) {
+      const std::string_view answer = "\x1b]4;0;rgb:0000/0000/0000\x1b\\";
+      ssize_t ignored = write(master_, answer.data(), answer.size());
       (void)ignored;
     }
     output_.append(buffer, static_cast<size_t>(n));

@@ -43,6 +43,8 @@ struct PtyOptions {
   std::string workingDirectory;  // empty: the test's own
   // Answer the kitty keyboard protocol's query (CSI ? u) as a terminal that takes it would.
   bool kittyKeyboard = false;
+  // Answer a palette query (OSC 4 ; n ; ?) as a terminal that takes palette changes would.
+  bool answersPaletteQuery = false;
   // An 8-bit terminal instead of a UTF-8 one: bytes 0x80-0x9F are C1 controls (0x9B is CSI).
   bool eightBit = false;
   // Take the window-size request (CSI 8 ; rows ; columns t) as a terminal window that can be
@@ -126,6 +128,7 @@ class PtyTerminal {
   friend struct PtyCallbacks;
 
   bool kittyKeyboard_ = false;
+  bool answersPaletteQuery_ = false;
   bool resizableWindow_ = false;
   size_t sizeRequestsSeen_ = 0;  // how far Output() was searched for size requests
   int master_ = -1, slave_ = -1;

@@ -307,6 +307,27 @@ TEST(KeyDecoder, ReportsProbeReplies) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(KeyDecoder, ReportsAPaletteAnswerHoweverItIsSplit) {
+  const std::string answer = "\x1b]4;0;rgb:0000/0000/0000\x1b\\";
+  for (const std::string& reply : {answer, std::string("\x1b]4;0;rgb:00/00/00\a")}) {
+    for (size_t cut = 0; cut <= reply.size(); ++cut) {
+      KeyDecoder d;
+      Keys out;
+      d.Feed(reply.substr(0, cut), 0, out);
+      d.Feed(reply.substr(cut), 0, out);
+      EXPECT_TRUE(d.TakeReplies().paletteColour) << "cut at " << cut;
+      EXPECT_TRUE(out.empty());
+    }
+  }
+  // Other strings are no palette answer: a title report, a query echoed back.
+  for (const char* other : {"\x1b]l title\x1b\\", "\x1b]4;0;?\a", "\x1b]10;rgb:ff/ff/ff\a"}) {
+    KeyDecoder d;
+    Keys out;
+    d.Feed(other, 0, out);
+    EXPECT_FALSE(d.TakeReplies().paletteColour) << other;
+  }
+}
+
 TEST(KeyDecoder, EndlessStringIsDroppedNotHoarded) {
   KeyDecoder d;
   Keys out;

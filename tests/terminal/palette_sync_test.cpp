@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "console/terminal/graphics_compose.h"
 
 namespace tks {
@@ -51,6 +53,52 @@ TEST(PaletteSync, SendsTheUsedEntriesThenOnlyTheirChanges) {
   out.clear();
   sync.Reset(out);
   EXPECT_EQ(out, "") << "reset once";
+}
+
+TEST(PaletteSync, TheEntriesInUseAreFoundAgainOnlyWhenThePictureChanged) {
+  Display d = TwoColourFrame();
+  PaletteSync sync;
+  std::string out;
+  sync.Update(d, out);
+  // The top rows now show entry 200; told the pixels stayed, only entry 40's change goes out.
+  for (int i = 0; i < 4 * kGraphicsWidth; ++i) d.frame[i] = 200;
+  d.palette[40 * 3] = 63;
+  out.clear();
+  sync.Update(d, out, false);
+  EXPECT_EQ(out, "\x1b]4;40;rgb:ff/00/55\a");
+  out.clear();
+  sync.Update(d, out, true);
+  EXPECT_EQ(out, "\x1b]4;200;rgb:28/00/00\a");
+}
+
+// Where the palette goes through palette changes: the override, then the terminals that may not
+// take them, then a terminal's own answer to the palette query.
+TEST(PaletteSync, WhichTerminalsTakePaletteChanges) {
+  struct Case {
+    const char* override;
+    bool tmux, linux, answered, takes;
+  };
+  const Case cases[] = {
+      {nullptr, false, false, true, true}, {nullptr, true, false, true, false},
+      {nullptr, false, true, true, false}, {"cells", false, false, true, false},
+      {"osc4", true, false, false, true},  {nullptr, false, false, false, false},
+  };
+  const char* term = std::getenv("TERM");
+  const std::string saved = term ? term : "";
+  setenv("TERM", "xterm-256color", 1);
+  for (const char* name :
+       {"XTERM_VERSION", "VTE_VERSION", "KITTY_WINDOW_ID", "ALACRITTY_SOCKET", "TERM_PROGRAM"})
+    unsetenv(name);
+  for (const Case& c : cases) {
+    if (c.override)
+      setenv("TKS_PALETTE", c.override, 1);
+    else
+      unsetenv("TKS_PALETTE");
+    EXPECT_EQ(TerminalTakesPaletteChanges(c.tmux, c.linux, c.answered), c.takes)
+        << (c.override ? c.override : "-") << c.tmux << c.linux << c.answered;
+  }
+  unsetenv("TKS_PALETTE");
+  if (term) setenv("TERM", saved.c_str(), 1);
 }
 
 TEST(PaletteSync, CellsNamePaletteIndexes) {

@@ -51,6 +51,11 @@ TEST(ChordNames, TheBoardsKindsInItsSpellingTheRestInTodays) {
       {"C7(b9,#11)", "C7b9(#11)"},
       {"C7(13)", "C7(13)"},
       {"Cmadd9", "Cmadd9"},
+      // An altered fifth that no quality holds is named as an alteration.
+      {"C(b5)", "C(b5)"},
+      {"C+6", "C6(#5)"},
+      {"Cm(#5)", "Cm(#5)"},
+      {"C9(b5,#11)", "C9b5(#11)"},
       // Accidentals as written, else as the key calls for; the bass likewise.
       {"Db", "Db"},
       {"C#", "C#"},

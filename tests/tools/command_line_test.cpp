@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,50 @@ TEST(ChordCommandLine, DiagramsInTheBoardsLookWithoutColourInAPipe) {
   // 200232, the first of D/F#: F# on the low E, under the open A and D.
   EXPECT_EQ(lines[16].substr(0, std::string("6 └──┴()┴──┴──┴").size()), "6 └──┴()┴──┴──┴");
   EXPECT_EQ(lines[15].substr(0, 2), "5o");
+}
+
+TEST(ChordCommandLine, LeftHandedDiagramsAreMirroredWithTheNutOnTheRight) {
+  // x02210 again, seen in the mirror: the open and unplayed marks right of the nut edge, the
+  // fret number still over the diagram's left end.
+  const std::string am[] = {"Am",
+                            " 1",
+                            "1┬──┬──┬──┬──┐o",
+                            "2┼──┼──┼──┼()┤ ",
+                            "3┼──┼──┼()┼──┤ ",
+                            "4┼──┼──┼()┼──┤ ",
+                            "5┼──┼──┼──┼──┤o",
+                            "6┴──┴──┴──┴──┘x"};
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--chord", "Am", "--left-handed"}, {"--left-handed", "--chord", "Am"}}) {
+    const Outcome o = RunProgram(args);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    const auto lines = SplitLines(o.out);
+    ASSERT_EQ(lines.size(), 9u) << o.out;
+    for (size_t i = 0; i < std::size(am); ++i)
+      EXPECT_EQ(lines[i].substr(0, am[i].size()), am[i]) << "line " << i << "\n" << o.out;
+  }
+}
+
+TEST(ChordCommandLine, PlayStrumsTheFirstFingeringFromTheLowString) {
+  const std::string log = ::testing::TempDir() + "tks_play_" + std::to_string(getpid()) + ".log";
+  std::remove(log.c_str());
+  setenv("TKS_TONE_LOG", log.c_str(), 1);
+  const Outcome o = RunProgram({"--chord", "Am", "C", "--play", "--tab"});
+  unsetenv("TKS_TONE_LOG");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(SplitLines(o.out).size(), 10u) << o.out;
+  std::ifstream in(log);
+  std::string word;
+  ASSERT_TRUE(in >> word);
+  EXPECT_EQ(word, "strum");
+  // x02210, low string first: A2, E3, A3, C4, E4 in semitones from A4 = 440 Hz.
+  for (int semitones : {-24, -17, -12, -9, -5}) {
+    double hz = 0;
+    ASSERT_TRUE(in >> hz);
+    EXPECT_NEAR(hz / (440.0 * std::pow(2.0, semitones / 12.0)), 1.0, 0.005) << hz;
+  }
+  EXPECT_FALSE(in >> word) << "one chord only";
+  std::remove(log.c_str());
 }
 
 TEST(ChordCommandLine, TabLinesAndEveryFingering) {

@@ -24,11 +24,14 @@ inline constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace colour
 
 struct TermCell {
-  uint8_t glyph = ' ';  // CP866
+  // A CP866 byte, held in a whole word so that a cell has no padding and a row of cells can be
+  // compared as bytes.
+  uint32_t glyph = ' ';
   uint32_t fg = colour::kDefault;
   uint32_t bg = colour::kDefault;
   bool operator==(const TermCell&) const = default;
 };
+static_assert(sizeof(TermCell) == 12, "no padding in a cell");
 
 using CellGrid = std::array<TermCell, kColumns * kRows>;
 

@@ -272,6 +272,12 @@ KeyDecoder::Result KeyDecoder::ParseSs3(std::string_view s, size_t& used, Keystr
   return IsNone(key) ? Result::Dropped : Result::Key;
 }
 
+void KeyDecoder::NoteStringReply(std::string_view s) {
+  // The answer to a palette query: OSC 4 ; index ; rgb:rrrr/gggg/bbbb.
+  if (s.starts_with("\x1b]4;") && s.find(";rgb:") != std::string_view::npos)
+    replies_.paletteColour = true;
+}
+
 KeyDecoder::Result KeyDecoder::ParseString(std::string_view s, bool atEnd, size_t& used) {
   // s starts with ESC and the opener; the string ends with BEL or ESC \. What an earlier read
   // scanned in vain is not scanned again (the last byte may have been an ESC that waited).
@@ -285,6 +291,7 @@ KeyDecoder::Result KeyDecoder::ParseString(std::string_view s, bool atEnd, size_
       return atEnd ? Result::AltPrefix : (stringSeen_ = s.size(), Result::NeedMore);
     if (s[i] == '\a') {
       used = i + 1;
+      NoteStringReply(s.substr(0, used));
       return Result::Dropped;
     }
     if (static_cast<uint8_t>(s[i]) == kEsc) {
@@ -292,6 +299,7 @@ KeyDecoder::Result KeyDecoder::ParseString(std::string_view s, bool atEnd, size_
         return atEnd ? Result::AltPrefix : (stringSeen_ = s.size(), Result::NeedMore);
       if (s[i + 1] == '\\') {
         used = i + 2;
+        NoteStringReply(s.substr(0, used));
         return Result::Dropped;
       }
       // Another sequence before any terminator: no terminal sent this, a person typed it.

@@ -50,6 +50,7 @@ class KeyDecoder {
   struct Replies {
     bool kittyFlags = false;        // CSI ? flags u
     bool deviceAttributes = false;  // CSI ? ... c
+    bool paletteColour = false;     // OSC 4 ; n ; rgb:... : the terminal tells a palette entry
   };
   Replies TakeReplies() { return std::exchange(replies_, Replies{}); }
 
@@ -63,6 +64,7 @@ class KeyDecoder {
   Result ParseCsi(std::string_view s, size_t& used, Keystroke& key);
   Result ParseSs3(std::string_view s, size_t& used, Keystroke& key);
   Result ParseString(std::string_view s, bool atEnd, size_t& used);
+  void NoteStringReply(std::string_view s);  // a whole string, its opener and end included
   // Skips bytes of an over-long CSI or string from `start`; false when it must wait for more.
   bool SkipOverlong(size_t& start, bool atEnd);
   void Drain(bool atEnd, std::vector<Keystroke>& out);

@@ -15,8 +15,9 @@ namespace tks {
 class PaletteSync {
  public:
   // Appends OSC 4 for the entries the sampled frame uses whose colour the terminal does not
-  // hold yet.
-  void Update(const Display& display, std::string& out);
+  // hold yet. `frameChanged`: the picture's pixels may differ from the last call's, so the
+  // entries it uses are found again; while only the palette changes they stay as they were.
+  void Update(const Display& display, std::string& out, bool frameChanged = true);
   // Appends the reset of every entry we changed (OSC 104), if any.
   void Reset(std::string& out);
   bool Dirty() const { return changed_.any(); }
@@ -24,10 +25,13 @@ class PaletteSync {
  private:
   std::array<uint8_t, 768> sent_{};
   std::bitset<256> changed_;
+  std::bitset<256> used_;
+  bool haveUsed_ = false;
 };
 
-// Whether the terminal is known to take palette changes: TKS_PALETTE=osc4 or =cells decides;
-// otherwise xterm, VTE, kitty, foot, WezTerm and alacritty outside tmux and screen.
-bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole);
+// Whether the terminal takes palette changes: TKS_PALETTE=osc4 or =cells decides; otherwise,
+// outside tmux and screen and the Linux console, a terminal that answered the palette query
+// of the start-up probe (`answeredQuery`), or xterm, VTE, kitty, foot, WezTerm and alacritty.
+bool TerminalTakesPaletteChanges(bool insideTmux, bool linuxConsole, bool answeredQuery = false);
 
 }  // namespace tks

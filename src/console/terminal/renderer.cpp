@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "console/terminal/glyphs.h"
 
@@ -122,7 +123,7 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
   if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
     if (bg == penBg_) return;
     out += "\x1b[";
-    AppendColourParameters(bg, false, out);
+    out += ColourParameters(bg, false);
     out += 'm';
     penBg_ = bg;
     return;
@@ -131,16 +132,16 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
     AppendMonoPen(fg, out);
   } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
     out += "\x1b[0;";
-    AppendColourParameters(fg, true, out);
+    out += ColourParameters(fg, true);
     out += ';';
-    AppendColourParameters(bg, false, out);
+    out += ColourParameters(bg, false);
     out += 'm';
   } else {
     out += "\x1b[";
-    if (fg != penFg_) AppendColourParameters(fg, true, out);
+    if (fg != penFg_) out += ColourParameters(fg, true);
     if (bg != penBg_) {
       if (fg != penFg_) out += ';';
-      AppendColourParameters(bg, false, out);
+      out += ColourParameters(bg, false);
     }
     out += 'm';
   }
@@ -148,9 +149,30 @@ void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
   penBg_ = bg;
 }
 
+void Renderer::SetStyle(RenderStyle style) {
+  style_ = style;
+  for (int b = 0; b < 256; ++b) {
+    glyphs_[b] = GlyphBytes(style_.charset, static_cast<uint8_t>(b));
+    // Without colours a blank may be reversed, and then it shows its foreground.
+    blank_[b] = style_.tier != ColourTier::Mono && glyphs_[b] == " ";
+  }
+  for (auto& c : colours_) c = {};
+  Invalidate();
+}
+
+const std::string& Renderer::ColourParameters(uint32_t token, bool foreground) {
+  const uint32_t key = token ^ (foreground ? 0x80000000u : 0);
+  CachedColour& c = colours_[(key * 2654435761u) >> 26];
+  if (c.token != key) {
+    c.token = key;
+    c.parameters.clear();
+    AppendColourParameters(token, foreground, c.parameters);
+  }
+  return c.parameters;
+}
+
 bool Renderer::Blank(const TermCell& c) const {
-  // Without colours a blank may be reversed, and then it shows its foreground.
-  return style_.tier != ColourTier::Mono && GlyphBytes(style_.charset, c.glyph) == " ";
+  return blank_[c.glyph];
 }
 
 bool Renderer::Same(const TermCell& a, const TermCell& b) const {
@@ -175,6 +197,10 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
     runs = 2;
   }
   for (int row = 0; row < shownRows_; ++row) {
+    // Most rows of a frame are as they were: one comparison of their bytes passes them by.
+    if (!full && std::memcmp(&next[row * kColumns], &shown_[row * kColumns],
+                             kColumns * sizeof(TermCell)) == 0)
+      continue;
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
       if (!full && Same(next[i], shown_[i])) continue;
@@ -193,10 +219,10 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
           bool samePen = true;
           for (int j = from; j < i && samePen; ++j) {
             samePen = next[j].bg == penBg_ && (next[j].fg == penFg_ || Blank(next[j]));
-            cost += GlyphBytes(style_.charset, next[j].glyph).size();
+            cost += glyphs_[next[j].glyph].size();
           }
           if (samePen && cost <= move.size()) {
-            for (int j = from; j < i; ++j) body += GlyphBytes(style_.charset, next[j].glyph);
+            for (int j = from; j < i; ++j) body += glyphs_[next[j].glyph];
             atColumn_ = tc;
             bridged = true;
           }
@@ -232,7 +258,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
         }
       }
       SetPen(next[i].fg, next[i].bg, Blank(next[i]), body);
-      body += GlyphBytes(style_.charset, next[i].glyph);
+      body += glyphs_[next[i].glyph];
       // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
       atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;
       if (atColumn_ < 0) atRow_ = -1;

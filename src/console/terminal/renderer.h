@@ -6,7 +6,9 @@
 // (ESC[?2026h ... ESC[?2026l) so terminals that know them show it whole; a single run is one
 // short write that needs no wrapping.
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "console/terminal/cell_grid.h"
 #include "console/terminal/render_style.h"
@@ -15,7 +17,7 @@ namespace tks {
 
 class Renderer {
  public:
-  explicit Renderer(RenderStyle style = {}) : style_(style) {}
+  explicit Renderer(RenderStyle style = {}) { SetStyle(style); }
 
   // Where the canvas's top-left cell sits on the terminal (0-based), the terminal's width, and
   // how many of the canvas's rows the terminal has room for (the rows below are left out).
@@ -28,10 +30,9 @@ class Renderer {
   void Frame(const CellGrid& next, const CursorState& cursor, std::string& out);
 
   const RenderStyle& Style() const { return style_; }
-  void SetStyle(RenderStyle style) {
-    style_ = style;
-    Invalidate();
-  }
+  // False until a frame has painted the whole canvas since the last Invalidate.
+  bool Valid() const { return valid_; }
+  void SetStyle(RenderStyle style);
 
  private:
   void MoveTo(int column, int row, std::string& out);  // 0-based terminal position
@@ -42,6 +43,16 @@ class Renderer {
   bool Same(const TermCell& a, const TermCell& b) const;
 
   RenderStyle style_;
+  // The style's glyph bytes of every CP866 byte, and which of them are blanks, looked up once.
+  std::array<std::string_view, 256> glyphs_{};
+  std::array<bool, 256> blank_{};
+  // The SGR parameters of the colour tokens met so far (foreground and background apart).
+  struct CachedColour {
+    uint32_t token = 0xFFFFFFFF;
+    std::string parameters;
+  };
+  std::array<CachedColour, 64> colours_{};
+  const std::string& ColourParameters(uint32_t token, bool foreground);
   CellGrid shown_{};
   CellGrid ascii_{};  // the frame with the ASCII pair forms
   bool valid_ = false;

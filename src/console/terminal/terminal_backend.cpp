@@ -33,7 +33,13 @@ constexpr int kBusyTickMs = 20;
 constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
 constexpr int kFrameMs = 33;        // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
-constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
+// The saver's picture with its colours in the cells: at most this many bytes a second (under
+// 100 KB with room for the frame that ends a second), and a frame at most every 100 ms, so a
+// waiting program stays cheap on any terminal.
+constexpr uint64_t kPictureBytesPerSecond = 90000;
+constexpr uint64_t kCellsFrameMs = 100;
+constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks its terminal
+constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
@@ -70,6 +76,8 @@ class TerminalBackend final : public Backend {
 
  private:
   void ProbeKeyboard();
+  void TakeProbeAnswers();
+  void ChoosePalettePath();
   void EnterScreen();
   std::string LeaveBytes() const;
   void ArmEmergencyRestore();
@@ -119,11 +127,16 @@ class TerminalBackend final : public Backend {
   int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
+  uint64_t nextTerminalCheckMs_ = 0;
+  bool frameChanged_ = true;       // graphics: the pixels changed since they were last composed
+  uint64_t nextCellsFrameMs_ = 0;  // graphics with colours in the cells: the next frame's time
   ToneOutput tones_;
   int toneHz_ = 0;  // what the program sounds; silenced while suspended
   LightsOutput lights_;
   bool kitty_ = false;
   bool paletteIndexed_ = false;
+  bool paletteAnswered_ = false;  // the terminal answered the palette query of the probe
+  uint64_t probeUntilMs_ = 0;     // while the probe's answers may still come; 0 after
   PaletteSync palette_;
   std::string armedLeave_;  // what the crash path writes
   bool blinking_ = false;   // the shown screen has blinking cells
@@ -171,11 +184,9 @@ bool TerminalBackend::Open(std::string& error) {
   ArmEmergencyRestore();  // from here on a crash gives the mode back
   tones_.Open(tty_.fd);
   lights_.Open(tty_.fd, caps_.linuxConsole);
-  paletteIndexed_ = caps_.style.tier != ColourTier::Mono &&
-                    caps_.style.tier != ColourTier::Ansi16 &&
-                    TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole);
   UpdateSize();
   AskForFullHeight();  // before the probe, whose wait lets the window take the new size
+  ChoosePalettePath();
   ProbeKeyboard();
   EnterScreen();
   UpdateSize();
@@ -193,20 +204,37 @@ void TerminalBackend::AskForFullHeight() {
   Write("\x1b[8;" + std::to_string(kRows) + ";" + std::to_string(columns_) + "t");
 }
 
-// Asks whether the terminal takes the kitty keyboard protocol; every terminal answers the
-// device-attributes request after it, so the wait ends early. Keys typed meanwhile are kept.
+// Asks whether the terminal takes the kitty keyboard protocol and what colour its palette entry
+// 0 holds (a terminal that answers that query takes palette changes too); every terminal
+// answers the device-attributes request after both. The answers are not waited for: the first
+// frame goes out at once, and the answers are taken as they come (TakeProbeAnswers), within
+// the probe's time. Keys typed meanwhile are kept.
 void TerminalBackend::ProbeKeyboard() {
   if (caps_.linuxConsole) return;
-  Write("\x1b[?u\x1b[c");
-  const uint64_t until = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
-  bool kittySeen = false, answered = false;
-  while (!answered && SteadyMs() < until && endCode_ == 0) {
-    ReadInput(static_cast<int>(until - SteadyMs()));
-    const KeyDecoder::Replies r = decoder_.TakeReplies();
-    kittySeen = kittySeen || r.kittyFlags;
-    answered = r.deviceAttributes;
+  Write("\x1b[?u\x1b]4;0;?\x1b\\\x1b[c");
+  probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
+}
+
+void TerminalBackend::TakeProbeAnswers() {
+  if (probeUntilMs_ == 0) return;
+  const KeyDecoder::Replies r = decoder_.TakeReplies();
+  if (r.kittyFlags && !kitty_) {
+    // Disambiguated keys from now on: Escape arrives as a sequence of its own.
+    kitty_ = true;
+    if (held_) Write("\x1b[>1u");
+    ArmEmergencyRestore();
   }
-  kitty_ = kittySeen;
+  if (r.paletteColour && !paletteAnswered_) {
+    paletteAnswered_ = true;
+    ChoosePalettePath();
+  }
+  if (r.deviceAttributes || SteadyMs() >= probeUntilMs_) probeUntilMs_ = 0;
+}
+
+void TerminalBackend::ChoosePalettePath() {
+  paletteIndexed_ =
+      caps_.style.tier != ColourTier::Mono && caps_.style.tier != ColourTier::Ansi16 &&
+      TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole, paletteAnswered_);
 }
 
 void TerminalBackend::EnterScreen() {
@@ -327,11 +355,23 @@ void TerminalBackend::Render() {
     return;
   }
   if (last_.videoMode == 0x13) {
+    const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
       const bool wasDirty = palette_.Dirty();
-      palette_.Update(last_, out_);
+      palette_.Update(last_, out_, frameChanged_ || !renderer_.Valid());
       if (!wasDirty && palette_.Dirty()) ArmEmergencyRestore();
+      // The cells name palette entries: while the pixels stay, the palette is all that moves.
+      if (!frameChanged_ && renderer_.Valid()) {
+        Write(out_);
+        return;
+      }
+    } else if (renderer_.Valid() && !frameChanged_ && now < nextCellsFrameMs_) {
+      // With the colours in the cells every palette step is a whole new picture: frames go out
+      // only as often as the byte budget allows, and the motion keeps its pace between them.
+      Write(out_);
+      return;
     }
+    frameChanged_ = false;
     ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_,
                     caps_.style.charset != Charset::Ascii);
   } else {
@@ -345,7 +385,13 @@ void TerminalBackend::Render() {
   cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
   cursor.column = last_.cursorColumn;
   cursor.row = last_.cursorRow;
+  const size_t before = out_.size();
   renderer_.Frame(grid_, cursor, out_);
+  if (last_.videoMode == 0x13 && !paletteIndexed_) {
+    const uint64_t bytes = out_.size() - before;
+    nextCellsFrameMs_ =
+        SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
+  }
   Write(out_);
 }
 
@@ -368,10 +414,16 @@ void TerminalBackend::Present(const Display& display) {
   last_.cursorColumn = display.cursorColumn;
   last_.cursorRow = display.cursorRow;
   if (display.videoMode == 0x13) {
-    last_.frame = display.frame;
+    // Copied only when the pixels changed: the saver's picture stays and its palette cycles.
+    if (last_.frameVersion != display.frameVersion || last_.frame.empty()) {
+      last_.frame = display.frame;
+      last_.frameVersion = display.frameVersion;
+      frameChanged_ = true;
+    }
     last_.palette = display.palette;
   } else {
     last_.frame.clear();
+    frameChanged_ = true;
   }
   haveLast_ = true;
   blinking_ = HasBlinkingCells(last_);
@@ -425,6 +477,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
     endCode_ = 129;
   }
   decoder_.Expire(SteadyMs(), keys_);
+  TakeProbeAnswers();
   signals_.clear();
   if (signalEvents & EPOLLIN) TakeSignals(signals_);
   // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
@@ -463,7 +516,14 @@ void TerminalBackend::HandleSignals() {
         break;
     }
   }
-  CheckTerminal(continued);
+  // Whether the terminal is still ours and raw costs two system calls: asked after every
+  // signal, and otherwise four times a second rather than at every wake-up of a waiting or
+  // animating program.
+  const uint64_t now = SteadyMs();
+  if (!signals_.empty() || now >= nextTerminalCheckMs_) {
+    nextTerminalCheckMs_ = now + kTerminalCheckMs;
+    CheckTerminal(continued);
+  }
 }
 
 bool TerminalBackend::ContinuedAfter(size_t index) {

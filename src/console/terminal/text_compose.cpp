@@ -42,21 +42,55 @@ uint32_t MonoLook(int fg, int bg) {
   return colour::kMono | flags;
 }
 
-void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out) {
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    uint8_t ch = display.cells[i * 2];
-    const uint8_t a = display.cells[i * 2 + 1];
+namespace {
+
+// What one attribute byte turns a cell into, worked out once per tier and blink setting: a
+// frame then costs a table look-up per cell.
+struct AttributeLook {
+  uint32_t fg = 0, bg = 0;
+  bool hidden = false;  // the glyph does not show (monochrome text in its own ground colour)
+  bool blinks = false;
+};
+using AttributeLooks = std::array<AttributeLook, 256>;
+
+AttributeLooks MakeLooks(ColourTier tier, bool blinkEnabled) {
+  AttributeLooks looks;
+  for (int a = 0; a < 256; ++a) {
     const int fg = a & 0x0F;
-    const int bg = display.blinkEnabled ? (a >> 4) & 0x07 : a >> 4;
-    const bool blinks = display.blinkEnabled && (a & 0x80) != 0;
-    if (blinks && !blinkVisible) ch = ' ';
-    TermCell& cell = out[i];
+    const int bg = blinkEnabled ? (a >> 4) & 0x07 : a >> 4;
+    AttributeLook& l = looks[a];
+    l.blinks = blinkEnabled && (a & 0x80) != 0;
     if (tier == ColourTier::Mono) {
-      cell = {ch, MonoLook(fg, bg), colour::kDefault};
-      if (fg == bg) cell.glyph = ' ';
+      l.fg = MonoLook(fg, bg);
+      l.bg = colour::kDefault;
+      l.hidden = fg == bg;
     } else {
-      cell = {ch, TextColourToken(fg, tier), TextColourToken(bg, tier)};
+      l.fg = TextColourToken(fg, tier);
+      l.bg = TextColourToken(bg, tier);
     }
+  }
+  return looks;
+}
+
+const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
+  static const std::array<AttributeLooks, 8> all = [] {
+    std::array<AttributeLooks, 8> t;
+    for (int tierIndex = 0; tierIndex < 4; ++tierIndex)
+      for (int blink = 0; blink < 2; ++blink)
+        t[tierIndex * 2 + blink] = MakeLooks(static_cast<ColourTier>(tierIndex), blink != 0);
+    return t;
+  }();
+  return all[static_cast<int>(tier) * 2 + (blinkEnabled ? 1 : 0)];
+}
+
+}  // namespace
+
+void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out) {
+  const AttributeLooks& looks = LooksFor(tier, display.blinkEnabled);
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    const AttributeLook& l = looks[display.cells[i * 2 + 1]];
+    const bool blank = l.hidden || (l.blinks && !blinkVisible);
+    out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
   }
 }
 
