@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -19,7 +20,17 @@ namespace {
 using Cells = std::array<uint8_t, kCellBytes>;
 
 Cells Screen(bool leftHanded, std::initializer_list<const char*> keys) {
-  Session s([leftHanded](Console& c) { RunForPlayer(c, {Language::Russian, leftHanded}); });
+  // One drive, the folder of the README's song, for the viewer.
+  const char* source = std::getenv("TKS_SOURCE_DIR");
+  const std::string songs = std::string(source ? source : ".") + "/docs/songs";
+  SessionOptions options;
+  options.console.driveRoots = {songs};
+  options.console.startDirectory = songs;
+  Session s(
+      [leftHanded](Console& c) {
+        RunForPlayer(c, {Language::Russian, leftHanded});
+      },
+      options);
   s.press("Space");  // past the help screen
   for (std::string_view k : keys) k.size() == 1 ? s.type(k) : s.press(k);
   return s.console().Cells();
@@ -38,14 +49,13 @@ uint8_t MirrorGlyph(uint8_t ch) {
 }
 
 constexpr int kDiagramColumns[] = {2, 17, 32, 47, 62};
-constexpr int kBoardRowTops[] = {2, 9, 16};
 
 // The board as the other hand sees it: in each diagram's 13 columns the edge and the fret wires
 // (every third column) change ends, and the two cells of each fret row move as one, so a
 // marker reads the same way round. Everything outside the diagrams stays. Its own inverse.
-Cells MirrorBoard(const Cells& in) {
+Cells MirrorBoard(const Cells& in, std::initializer_list<int> rowTops = {2, 9, 16}) {
   Cells out = in;
-  for (int top : kBoardRowTops)
+  for (int top : rowTops)
     for (int x : kDiagramColumns)
       for (int row = top; row < top + 6; ++row)
         for (int k = 0; k <= 12; ++k) {
@@ -149,6 +159,15 @@ TEST(LeftHanded, NeckViewIsMirroredWithReadableFretNumbers) {
     SCOPED_TRACE(c.neckFret);
     ExpectMirroredNeck(Screen(false, c.keys), Screen(true, c.keys), c.neckFret);
   }
+}
+
+TEST(LeftHanded, TheViewersBoardRowIsMirroredToo) {
+  // The song opened with F10 and Enter, the row moved to the next kind and back.
+  const std::initializer_list<const char*> keys = {"F10", "Enter", "Right", "Left", "3"};
+  const Cells right = Screen(false, keys), left = Screen(true, keys);
+  ASSERT_EQ(CellChar(right, 1, 1), 'L');  // the viewer's title row
+  EXPECT_TRUE(MirrorBoard(left, {17}) == right);
+  EXPECT_FALSE(left == right);
 }
 
 TEST(LeftHanded, EveryKeyActsAsBefore) {
