@@ -3,9 +3,11 @@
 #   ./build.sh run             build the program (release) and start it
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh test-clang      the same built with clang
 #   ./build.sh bench           build (release) and run the benchmarks
 #   ./build.sh fuzz            build the libFuzzer targets (clang) and fuzz each for 10 seconds
-# Missing Debian packages are installed with apt-get (as root, or through sudo).
+# Missing Debian packages are installed with apt-get (as root, or through sudo). With
+# TKS_WERROR=1 every compiler warning is an error (CI).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -52,6 +54,11 @@ case "${1:-}" in
     build sanitize
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize
     ;;
+  test-clang)
+    install_missing
+    build clang
+    ctest --preset clang
+    ;;
   bench)
     install_missing
     build release
@@ -71,7 +78,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,8p' "$0" >&2
+    sed -n '2,10p' "$0" >&2
     exit 2
     ;;
 esac

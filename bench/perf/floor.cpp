@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "console/cp866.h"
+
 namespace perf {
 
 namespace {
@@ -28,27 +30,9 @@ bool IsBlank(const ShownCell& c) {
   return c.ch == ' ' && (c.attrs & (kUnderline | kReverse)) == 0;
 }
 
-void AppendUtf8(uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string Glyph(uint32_t c) {
   std::string s;
-  AppendUtf8(c, s);
+  tks::AppendUtf8(s, c);
   return s;
 }
 
@@ -414,7 +398,7 @@ bool ReplayShows(const ShownScreen& before, const FloorStart& start, const std::
     const ShownCell& c = before[i];
     paint += "\x1b[" + std::to_string(i / kColumns + 1) + ";" + std::to_string(i % kColumns + 1) +
              "H" + sgr({c.fg, c.bg, c.attrs});
-    AppendUtf8(c.ch, paint);
+    tks::AppendUtf8(paint, c.ch);
   }
   paint += "\x1b[" + std::to_string(start.row + 1) + ";" + std::to_string(start.column + 1) + "H" +
            sgr(start.pen);

@@ -15,6 +15,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "console/cp866.h"
+
 namespace perf {
 
 namespace {
@@ -26,24 +28,6 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 int MsUntil(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
-
-void AppendUtf8(uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -243,7 +227,7 @@ std::string PtySession::RowText(int row) const {
   for (int c = 0; c < kColumns; ++c) {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{row, c}, &cell);
-    AppendUtf8(cell.chars[0] ? cell.chars[0] : ' ', out);
+    tks::AppendUtf8(out, cell.chars[0] ? cell.chars[0] : ' ');
   }
   return out;
 }

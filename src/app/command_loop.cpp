@@ -14,6 +14,7 @@
 #include "program/program.h"
 #include "saver/saver.h"
 #include "saver/saver_messages.h"
+#include "saver/wait_for_key.h"
 #include "screens/chord_names.h"
 #include "screens/help_screen.h"
 
@@ -160,13 +161,6 @@ void ShowStatusLine(Program& p) {
   c.ClearToLineEnd();
 }
 
-void WaitForKey(Program& p) {
-  do {
-    ShowClock(p);
-    CheckIdle(p);
-  } while (!p.con.KeyWaiting());
-}
-
 void Beep(Program& p) {
   Console& c = p.con;
   for (int hz = 175; hz <= 315; ++hz) {
@@ -179,7 +173,7 @@ void Beep(Program& p) {
   }
   c.StopTone();
   // Keys pressed during the sweep are dropped.
-  while (c.KeyWaiting()) c.ReadKeyCode();
+  c.DropWaitingKeys();
 }
 
 void WrongKey(Program& p) {

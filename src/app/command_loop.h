@@ -1,6 +1,6 @@
 #pragma once
-// The main screen's command loop: the status line, the key wait with the clock and the idle
-// check, and the dispatch of every key through the two key tables.
+// The main screen's command loop: the status line, the key wait, and the dispatch of every key
+// through the two key tables.
 
 #include <cstdint>
 #include <span>
@@ -14,8 +14,6 @@ struct Program;
 void RunCommandPass(Program& p);
 
 void ShowStatusLine(Program& p);
-// Shows the clock and runs the idle check, over and over, until a key is waiting.
-void WaitForKey(Program& p);
 void WrongKey(Program& p);
 void Beep(Program& p);
 void ClampTopKind(Program& p);

@@ -59,18 +59,15 @@ class Backend {
   virtual ClockReading TimeOfDay() = 0;
   virtual uint64_t MonotonicMs() = 0;
 
-  // How a key poll that finds no key came about, so a backend knows when it may sleep:
-  //   Peek:   the first empty poll after a key was read (a loop that drains the buffer ends here);
-  //   Repeat: the program keeps polling, but time has passed since the last empty poll (a Pause
-  //           or a frame wait already let the process sleep);
-  //   Busy:   the program keeps polling and nothing else has slept since: it is waiting for a key.
-  enum class PollMode { Peek, Repeat, Busy };
-
-  // Appends the keys that have arrived to `keys`. In Busy mode, and when no key is there, it
-  // lets the process sleep until input arrives or until the screen can next need to change: a
-  // waiting program only redraws its clock, so a backend may sleep to the clock's next second
-  // (or the next blink phase, or the next frame in graphics mode) and still show every change.
-  virtual void PollKeys(std::vector<Keystroke>& keys, PollMode mode) = 0;
+  // Appends the keys that have arrived to `keys`, and never sleeps. `again` says the program
+  // polled in vain before and has read no key since: it is waiting for one. A backend driven by
+  // a script may then hand over to its driver once the script has run out; a real one ignores it.
+  virtual void PollKeys(std::vector<Keystroke>& keys, bool again) = 0;
+  // Appends the keys that have arrived to `keys`; when none has, first lets the process sleep
+  // until input arrives or until the screen can next need to change. A waiting program only
+  // redraws its clock, so a backend may sleep to the clock's next second (or the next blink
+  // phase, or the next frame in graphics mode) and still show every change.
+  virtual void AwaitInput(std::vector<Keystroke>& keys) = 0;
   // True once Ctrl-Break (Ctrl-C) has been pressed; stays true.
   virtual bool BreakRequested() = 0;
 

@@ -220,9 +220,13 @@ void Console::HideCursor() {
 
 // ---------------------------------------------------------------- keyboard
 
-void Console::PullKeys(Backend::PollMode mode) {
+void Console::PullKeys(bool again) {
   incoming_.clear();
-  backend_.PollKeys(incoming_, mode);
+  backend_.PollKeys(incoming_, again);
+  TakeIncoming();
+}
+
+void Console::TakeIncoming() {
   if (queueHead_ == queue_.size()) {
     queue_.clear();
     queueHead_ = 0;
@@ -233,22 +237,37 @@ void Console::PullKeys(Backend::PollMode mode) {
 bool Console::KeyWaiting() {
   CheckBreak();
   if (pendingScan_ >= 0 || queueHead_ < queue_.size()) return true;
-  Backend::PollMode mode = Backend::PollMode::Peek;
-  if (lastPollEmpty_) {
-    mode = backend_.MonotonicMs() == lastEmptyPollMs_ ? Backend::PollMode::Busy
-                                                      : Backend::PollMode::Repeat;
-  }
-  if (mode != Backend::PollMode::Busy) {
-    PullKeys(Backend::PollMode::Peek);
-    if (queueHead_ < queue_.size()) return true;
-  }
+  PullKeys(false);
+  if (queueHead_ < queue_.size()) return true;
   Present();
-  if (mode != Backend::PollMode::Peek) PullKeys(mode);
+  // A second poll in vain tells a scripted backend that the program waits for a key.
+  if (polledInVain_) PullKeys(true);
   CheckBreak();
   const bool found = queueHead_ < queue_.size();
-  lastPollEmpty_ = !found;
-  lastEmptyPollMs_ = backend_.MonotonicMs();
+  polledInVain_ = !found;
   return found;
+}
+
+bool Console::SleepUntilInput() {
+  CheckBreak();
+  if (pendingScan_ >= 0 || queueHead_ < queue_.size()) return true;
+  Present();
+  incoming_.clear();
+  backend_.AwaitInput(incoming_);
+  TakeIncoming();
+  CheckBreak();
+  const bool found = queueHead_ < queue_.size();
+  polledInVain_ = !found;
+  return found;
+}
+
+void Console::AwaitKey() {
+  while (!SleepUntilInput()) {
+  }
+}
+
+void Console::DropWaitingKeys() {
+  while (KeyWaiting()) ReadKeyCode();
 }
 
 uint8_t Console::ReadKeyCode() {
@@ -258,9 +277,8 @@ uint8_t Console::ReadKeyCode() {
     pendingScan_ = -1;
     return scan;
   }
-  while (!KeyWaiting()) {
-  }
-  lastPollEmpty_ = false;
+  AwaitKey();
+  polledInVain_ = false;
   Keystroke key = queue_[queueHead_++];
   if (key.ch == 0) pendingScan_ = key.scan;
   return key.ch;
@@ -268,16 +286,16 @@ uint8_t Console::ReadKeyCode() {
 
 void Console::PushKey(uint8_t ch, uint8_t scan) {
   queue_.push_back(Keystroke{ch, scan});
-  lastPollEmpty_ = false;
+  polledInVain_ = false;
 }
 
 void Console::FlushKeyboard() {
-  PullKeys(Backend::PollMode::Peek);
+  PullKeys(false);
   queue_.clear();
   queueHead_ = 0;
   pendingScan_ = -1;
-  // No key was read: the next poll keeps the mode the waiting loop was in, so a loop that
-  // flushes and pauses (the saver's lights) still counts as waiting for a key.
+  // No key was read: a loop that flushes and pauses (the saver's lights) still counts as
+  // waiting for a key at its next poll.
   backend_.ShowLights(locks_);
 }
 

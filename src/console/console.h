@@ -90,7 +90,17 @@ class Console {
   void HideCursor();
 
   // ---- Keyboard ----
+  // Whether a key is waiting. An empty poll shows the screen and never sleeps.
   bool KeyWaiting();
+  // Whether a key is waiting, as KeyWaiting, but when none is the screen is shown and the process
+  // sleeps until input arrives, the clock's next second or the backend's next timed event (a
+  // blink phase, the end of a lights stage), whichever comes first. A loop of these waits for a
+  // key without costing CPU.
+  bool SleepUntilInput();
+  // Sleeps until a key is waiting, with nothing else to do meanwhile.
+  void AwaitKey();
+  // Reads and forgets every key that is waiting.
+  void DropWaitingKeys();
   uint8_t ReadKeyCode();  // waits; an extended key gives 0, then its scan code
   void PushKey(uint8_t ch, uint8_t scan);
   LockStates& LockKeyStates() { return locks_; }
@@ -134,7 +144,8 @@ class Console {
   void PutGlyph(uint8_t ch);
   void Scroll();
   void Present();
-  void PullKeys(Backend::PollMode mode);
+  void PullKeys(bool again);
+  void TakeIncoming();
   void ResetPalette();
 
   Backend& backend_;
@@ -148,8 +159,7 @@ class Console {
   DosHeap heap_;
   BlockRef slots_[2] = {kNoBlock, kNoBlock};
   uint32_t randSeed_ = 0;
-  bool lastPollEmpty_ = false;  // the previous poll found no key, and none was read since
-  uint64_t lastEmptyPollMs_ = 0;
+  bool polledInVain_ = false;  // the previous poll found no key, and none was read since
   std::unique_ptr<HostDisk> disk_;
 };
 

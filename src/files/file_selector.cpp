@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/command_loop.h"
 #include "console/cp866.h"
 #include "console/scan_codes.h"
 #include "files/entry_list.h"
 #include "program/clock.h"
 #include "program/key_table.h"
 #include "program/program.h"
+#include "saver/wait_for_key.h"
 
 namespace tks {
 
@@ -121,8 +121,7 @@ void ShowRefusal(Program& p, int column, std::string_view text, int blanks) {
   c.TextAttribute(0x8D);
   c.MoveCursor(column, 1);
   c.WriteText(text);
-  while (!c.KeyWaiting()) {
-  }
+  c.AwaitKey();
   c.MoveCursor(column, 1);
   c.WriteText(std::string(static_cast<size_t>(blanks), ' '));
 }
@@ -244,10 +243,6 @@ TextTest CheckTextFile(Program& p, std::string_view name) {
   }
   c.CloseTextFile();
   return found && !binary ? TextTest::Text : TextTest::NotText;
-}
-
-bool IsTextFile(Program& p, std::string_view name) {
-  return CheckTextFile(p, name) == TextTest::Text;
 }
 
 std::optional<std::string> SelectFile(Program& p) {

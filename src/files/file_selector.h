@@ -29,7 +29,6 @@ enum class TextTest { Text, NotText, Unreadable };
 // Opens the file and looks for a CR LF pair within its first 254 characters, before any 0x1A;
 // a NUL among those characters makes it no text file.
 TextTest CheckTextFile(Program& p, std::string_view name);
-bool IsTextFile(Program& p, std::string_view name);
 
 // The selector's texts in every language.
 std::span<const Phrase> FileSelectorPhrases();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/command_loop.h"
 #include "chords/board.h"
 #include "chords/board_commands.h"
 #include "chords/catalogue.h"
@@ -13,6 +12,7 @@
 #include "program/clock.h"
 #include "program/key_table.h"
 #include "program/program.h"
+#include "saver/wait_for_key.h"
 #include "screens/chord_names.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"

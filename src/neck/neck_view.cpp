@@ -12,7 +12,7 @@
 #include "program/clock.h"
 #include "program/key_table.h"
 #include "program/program.h"
-#include "saver/saver.h"
+#include "saver/wait_for_key.h"
 #include "screens/title_block.h"
 
 namespace tks {
@@ -84,18 +84,6 @@ const Texts& NeckTexts() {
   return kTexts;
 }
 
-void WaitWithClock(Program& p) {
-  MarkActivity(p);
-  do {
-    ShowClock(p);
-    CheckIdle(p);
-  } while (!p.con.KeyWaiting());
-}
-
-void DropWaitingKeys(Program& p) {
-  while (p.con.KeyWaiting()) p.con.ReadKeyCode();
-}
-
 void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
   const Texts& t = NeckTexts();
   Console& c = p.con;
@@ -155,8 +143,9 @@ void ShowNeckPicture(Program& p, int frameColumn, int frameRow) {
   c.TextAttribute(0x70);
   c.WriteText(t.pictureLegend);
 
-  WaitWithClock(p);
-  DropWaitingKeys(p);
+  MarkActivity(p);
+  WaitForKey(p);
+  p.con.DropWaitingKeys();
 }
 
 }  // namespace
@@ -236,7 +225,8 @@ void ShowNeckView(Program& p) {
     c.TextAttribute(0x70);
     c.WriteText(InLanguage(kPickerLegend, p.options.language));
     DrawSelectionFrame(p, frame.column, frame.row);
-    WaitWithClock(p);
+    MarkActivity(p);
+    WaitForKey(p);
     uint8_t code = c.ReadKeyCode();
     if (code == 0) code = c.ReadKeyCode();
     p.state.LastKey = code;

@@ -27,36 +27,17 @@ void CheckIdle(Program& p) {
   if (IdleSeconds(p) > kLightStageAfterSeconds && p.state.SaverEnabled) RunLightStage(p);
 }
 
-namespace {
-// A light step once it is known that no key is waiting.
-void LightStepWithoutKey(Program& p) {
-  ShowClock(p);
-  const int idle = IdleSeconds(p);
-  p.con.FlushKeyboard();  // the buffer is empty here; this brings the lights up to date
-  p.con.Pause(kLightStepMs);
-  if (idle > kGraphicsStageAfterSeconds && p.state.SaverEnabled) RunGraphicsSaver(p);
-}
-}  // namespace
-
 void RunLightStage(Program& p) {
   LockStates& locks = p.con.LockKeyStates();
   locks = LockStates{};
   // Each lock is switched twice per cycle, so every cycle ends with all three off.
   bool* const chase[] = {&locks.caps, &locks.num, &locks.scroll,
                          &locks.caps, &locks.num, &locks.scroll};
-  bool checkedJustNow = false;
   do {
     for (bool* lock : chase) {
       *lock = !*lock;
-      // The check that ended the last cycle serves the first step of the next: a second poll
-      // straight after it would count as idle waiting and stretch that step by a tick.
-      if (checkedJustNow)
-        LightStepWithoutKey(p);
-      else
-        LightStep(p);
-      checkedJustNow = false;
+      LightStep(p);
     }
-    checkedJustNow = true;
   } while (!p.con.KeyWaiting());
   // The steps after the key skipped the lights; bring them back in line with the locks, which
   // are all off now, without touching the key that is waiting.
@@ -65,7 +46,11 @@ void RunLightStage(Program& p) {
 
 void LightStep(Program& p) {
   if (p.con.KeyWaiting()) return;
-  LightStepWithoutKey(p);
+  ShowClock(p);
+  const int idle = IdleSeconds(p);
+  p.con.FlushKeyboard();  // the buffer is empty here; this brings the lights up to date
+  p.con.Pause(kLightStepMs);
+  if (idle > kGraphicsStageAfterSeconds && p.state.SaverEnabled) RunGraphicsSaver(p);
 }
 
 void RunGraphicsSaver(Program& p) {
@@ -79,7 +64,7 @@ void RunGraphicsSaver(Program& p) {
   do {
     CyclePalette(p, palettePhase);
   } while (!con.KeyWaiting());
-  while (con.KeyWaiting()) con.ReadKeyCode();
+  con.DropWaitingKeys();
   con.PushKey(kSaverKeyChar, kSaverKeyScan);
   con.SetVideoMode(kTextMode);  // also brings the standard palette back
   con.HideCursor();

@@ -28,8 +28,8 @@ inline constexpr uint8_t kSaverKeyChar = 10, kSaverKeyScan = 10;
 // meaningful right after ShowClock has brought ClockText up to date.
 int IdleSeconds(const Program& p);
 
-// Called by every waiting loop right after ShowClock. Returns at once when nothing is due; when a
-// stage ran it returns only after a key has arrived, and a key is then waiting.
+// Run by WaitForKey right after ShowClock, before every sleep. Returns at once when nothing is
+// due; when a stage ran it returns only after a key has arrived, and a key is then waiting.
 void CheckIdle(Program& p);
 
 // The keyboard lights chase Caps, Caps+Num, all three, Num+Scroll, Scroll, none, one step every

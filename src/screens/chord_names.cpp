@@ -6,7 +6,7 @@
 
 #include "program/clock.h"
 #include "program/program.h"
-#include "saver/saver.h"
+#include "saver/wait_for_key.h"
 #include "screens/title_block.h"
 
 namespace tks {
@@ -100,11 +100,8 @@ void ShowChordNames(Program& p) {
   // The opened screen is activity: the saver's idle time counts from here, not from the wait
   // of the screen below.
   MarkActivity(p);
-  do {
-    ShowClock(p);
-    CheckIdle(p);
-  } while (!c.KeyWaiting());
-  while (c.KeyWaiting()) c.ReadKeyCode();
+  WaitForKey(p);
+  c.DropWaitingKeys();
   c.RestoreScreen(ScreenSlot::Two);
   MarkActivity(p);
 }

@@ -135,9 +135,8 @@ void ShowHelpScreen(Program& p) {
   c.WriteText(kPressAnyKey);
   c.TextAttribute(0x07);
   // No clock and no idle check here: the saver never starts from the help screen.
-  while (!c.KeyWaiting()) {
-  }
-  while (c.KeyWaiting()) c.ReadKeyCode();
+  c.AwaitKey();
+  c.DropWaitingKeys();
   c.ClearScreen();
   MarkActivity(p);
   DrawTitleBlock(p);

@@ -11,8 +11,7 @@ namespace {
 void EchoKeys(Console& con) {
   con.MoveCursor(1, 1);
   for (;;) {
-    while (!con.KeyWaiting()) {
-    }
+    con.AwaitKey();
     uint8_t code = con.ReadKeyCode();
     if (code == 27) con.EndProgram(7);
     con.WriteText(static_cast<char>(code));

@@ -150,13 +150,12 @@ TEST(TerminalColours, NoColorUsesAttributesOnly) {
   o.env = {{"NO_COLOR", "1"}};
   PtyTerminal t(o);
   ASSERT_TRUE(PastHelp(t));
-  int bold = 0, reverse = 0;
+  int bold = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const PtyCell c = t.Cell(col, row);
       ASSERT_TRUE(c.defaultFg && c.defaultBg) << col << "," << row;
       bold += c.bold;
-      reverse += c.reverse;
     }
   }
   EXPECT_GT(bold, 0) << "bright text stays distinct";

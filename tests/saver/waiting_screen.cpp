@@ -1,7 +1,7 @@
 #include "waiting_screen.h"
 
 #include "program/clock.h"
-#include "saver/saver.h"
+#include "saver/wait_for_key.h"
 
 namespace tks::testing {
 
@@ -13,10 +13,7 @@ std::function<void(Console&)> WaitingScreen(WaitingScreenLog& log, WaitingScreen
     con.Cells() = PatternScreen();
     for (;;) {
       MarkActivity(p);
-      do {
-        ShowClock(p);
-        CheckIdle(p);
-      } while (!con.KeyWaiting());
+      WaitForKey(p);
       if (log.keys.empty()) {
         log.screenAtFirstKey = con.Cells();
         log.locksAtFirstKey = con.LockKeyStates();

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for any screen of the program that waits for a key: it draws a screen of its own,
-// then waits the way every waiting screen does (MarkActivity, then ShowClock and CheckIdle until
-// a key) and writes down each key code it reads, with the screen and the locks as they were.
+// then waits the way every waiting screen does (MarkActivity, then WaitForKey) and writes down each
+// key code it reads, with the screen and the locks as they were.
 
 #include <functional>
 #include <vector>

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/cp866.h"
+
 extern char** environ;
 
 namespace tks::test {
@@ -26,24 +28,6 @@ uint64_t NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string CellGlyph(const VTermScreenCell& c) {
@@ -269,17 +253,12 @@ std::string PtyTerminal::Key(std::string_view name) {
   return std::string(name);
 }
 
-void PtyTerminal::Reap(bool block, bool untraced) {
+void PtyTerminal::Reap(bool block) {
   if (pid_ <= 0 || exited_) return;
   int status = 0;
-  pid_t r = waitpid(pid_, &status, (block ? 0 : WNOHANG) | (untraced ? WUNTRACED : 0));
-  if (r == pid_) {
-    if (WIFSTOPPED(status)) {
-      stopped_ = true;
-    } else {
-      exited_ = true;
-      status_ = status;
-    }
+  if (waitpid(pid_, &status, block ? 0 : WNOHANG) == pid_) {
+    exited_ = true;
+    status_ = status;
   }
 }
 
@@ -352,16 +331,6 @@ bool PtyTerminal::WaitExit(int timeoutMs) {
   while (ReadOnce(0)) {
   }
   return exited_;
-}
-
-bool PtyTerminal::WaitStopped(int timeoutMs) {
-  stopped_ = false;
-  const uint64_t until = NowMs() + static_cast<uint64_t>(timeoutMs);
-  while (!stopped_ && !exited_ && NowMs() < until) {
-    Reap(false, true);
-    ReadOnce(10);
-  }
-  return stopped_;
 }
 
 int PtyTerminal::ExitCode() const {

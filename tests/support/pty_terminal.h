@@ -83,8 +83,6 @@ class PtyTerminal {
   void Pump(int ms);
   // Until the program has ended; false on timeout.
   bool WaitExit(int timeoutMs = 10000);
-  // Until the program is stopped (SIGSTOP and the like); false on timeout.
-  bool WaitStopped(int timeoutMs = 10000);
 
   // ---- the screen as the emulator shows it (1-based) ----
   PtyCell Cell(int column, int row) const;
@@ -122,7 +120,7 @@ class PtyTerminal {
 
  private:
   bool ReadOnce(int timeoutMs);
-  void Reap(bool block, bool untraced = false);
+  void Reap(bool block);
   void ResetPalette();
   static std::string ModeText(const termios& t);
   friend struct PtyCallbacks;
@@ -133,7 +131,7 @@ class PtyTerminal {
   size_t sizeRequestsSeen_ = 0;  // how far Output() was searched for size requests
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
-  bool exited_ = false, stopped_ = false;
+  bool exited_ = false;
   int status_ = 0;
   int columns_, rows_;
   VTerm* vt_ = nullptr;

@@ -1,7 +1,11 @@
 #include "console/terminal/tone_output.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,31 @@ TEST(ToneOutput, TheBellRingsOncePerTone) {
     EXPECT_EQ(bytes, std::string(static_cast<size_t>(s.bells), '\a')) << "frame " << index;
     ++index;
   }
+}
+
+// The log way: one line per chord, its strings in strum order, and one for a stop of a chord
+// that was struck; the stops that every suspend and exit ask for leave no trace otherwise.
+TEST(ToneOutput, ChordsAreLoggedInStrumOrder) {
+  const std::string path = ::testing::TempDir() + "tks_strum_log_" + std::to_string(getpid());
+  std::remove(path.c_str());
+  {
+    ToneOutput out;
+    out.Open(-1, ToneSetup{path, false, false, false});
+    ASSERT_EQ(out.Way(), ToneWay::Log);
+    out.Strum({});
+    const std::vector<double> chord = {110.0, 164.814, 220.0};
+    out.Strum(chord);
+    out.Strum({});
+    out.Strum({});
+    std::string bytes;
+    out.AppendTerminalBytes(bytes);
+    EXPECT_EQ(bytes, "") << "no bell for a chord";
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "strum 110.000 164.814 220.000\nstrum\n");
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -31,19 +31,25 @@ void HeadlessBackend::DeliverDue(std::vector<Keystroke>& keys) {
   }
 }
 
-void HeadlessBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
+void HeadlessBackend::PollKeys(std::vector<Keystroke>& keys, bool again) {
   const size_t before = keys.size();
   DeliverDue(keys);
-  if (keys.size() > before || mode == PollMode::Peek) return;
+  if (keys.size() > before || !again || !script_.empty()) return;
+  HandOver();
+  DeliverDue(keys);
+}
+
+void HeadlessBackend::AwaitInput(std::vector<Keystroke>& keys) {
+  const size_t before = keys.size();
+  DeliverDue(keys);
+  if (keys.size() > before) return;
   if (script_.empty()) {
     HandOver();
-    DeliverDue(keys);
-    return;
-  }
-  if (mode == PollMode::Busy) {
+  } else {
+    // The virtual clock moves one tick, or to the next step of the script if that comes sooner.
     now_ += std::min(kTickMs, script_.front().at - now_);
-    DeliverDue(keys);
   }
+  DeliverDue(keys);
 }
 
 bool HeadlessBackend::BreakRequested() {

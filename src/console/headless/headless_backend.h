@@ -1,8 +1,9 @@
 #pragma once
 // A backend with nothing real but the disk: a virtual clock, keys from a script, and records of
 // what the program made the speaker, the lights and the display do. When the script has nothing
-// more for a program that is waiting for a key, the backend hands control to its driver (the
-// test) and blocks until the driver adds to the script or closes the session.
+// more for a program that is waiting for a key (it sleeps until input, or polls in vain again),
+// the backend hands control to its driver (the test) and blocks until the driver adds to the
+// script or closes the session.
 
 #include <condition_variable>
 #include <cstdint>
@@ -39,7 +40,8 @@ class HeadlessBackend : public Backend {
   // Backend
   ClockReading TimeOfDay() override;
   uint64_t MonotonicMs() override;
-  void PollKeys(std::vector<Keystroke>& keys, PollMode mode) override;
+  void PollKeys(std::vector<Keystroke>& keys, bool again) override;
+  void AwaitInput(std::vector<Keystroke>& keys) override;
   bool BreakRequested() override;
   void Present(const Display& display) override;
   void Sleep(int ms) override;
@@ -71,7 +73,7 @@ class HeadlessBackend : public Backend {
   const std::vector<int>& VideoModes() const { return videoModes_; }  // as presented, in order
   int Bells() const { return bells_; }
   uint64_t Presents() const { return presents_; }
-  // Milliseconds of virtual time one idle poll lets pass.
+  // Milliseconds of virtual time one AwaitInput lets pass at the most.
   static constexpr uint64_t kTickMs = 10;
   // Milliseconds between two frames of the graphics mode (a 70 Hz display).
   static constexpr uint64_t kFrameMs = 14;

@@ -122,7 +122,6 @@ bool ReadCapabilities(int fd, Capabilities& caps, std::string& error) {
       return false;
     }
     caps.alternateScreen = Usable(tigetstr(const_cast<char*>("smcup")));
-    caps.hideCursor = Usable(tigetstr(const_cast<char*>("civis")));
     colours = tigetnum(const_cast<char*>("colors"));
     caps.style.eraseInBackground = tigetflag(const_cast<char*>("bce")) > 0;
     rgb = tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0 ||

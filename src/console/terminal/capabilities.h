@@ -17,7 +17,6 @@ struct KeyString {
 struct Capabilities {
   std::string term;
   bool alternateScreen = true;  // smcup/rmcup (we send the xterm private mode)
-  bool hideCursor = true;
   RenderStyle style;
   std::vector<KeyString> keys;  // the terminfo key strings we know the keys of
   bool overSsh = false;

@@ -44,6 +44,7 @@ class KeyDecoder {
   void Expire(uint64_t nowMs, std::vector<Keystroke>& out);
   // Milliseconds until Expire has something to resolve; -1 when nothing waits.
   int MsUntilExpiry(uint64_t nowMs) const;
+  // True while bytes wait for the rest of a sequence.
   bool Waiting() const { return !pending_.empty(); }
 
   // Answers of the terminal to our probes, seen since the last call.

@@ -29,9 +29,9 @@ namespace tks {
 
 namespace {
 
-constexpr int kBusyTickMs = 20;
-constexpr int kBlinkPhaseMs = 250;  // a 2 Hz blink
-constexpr int kFrameMs = 33;        // about 30 frames a second
+constexpr int kGraphicsWaitMs = 20;  // a key wait in graphics mode, between frames
+constexpr int kBlinkPhaseMs = 250;   // a 2 Hz blink
+constexpr int kFrameMs = 33;         // about 30 frames a second
 constexpr int kFrameMsOverSsh = 66;
 // The saver's picture with its colours in the cells: at most this many bytes a second (under
 // 100 KB with room for the frame that ends a second), and a frame at most every 100 ms, so a
@@ -64,7 +64,8 @@ class TerminalBackend final : public Backend {
 
   ClockReading TimeOfDay() override;
   uint64_t MonotonicMs() override { return SteadyMs(); }
-  void PollKeys(std::vector<Keystroke>& keys, PollMode mode) override;
+  void PollKeys(std::vector<Keystroke>& keys, bool again) override;
+  void AwaitInput(std::vector<Keystroke>& keys) override;
   bool BreakRequested() override { return break_; }
   void Present(const Display& display) override;
   void Sleep(int ms) override;
@@ -100,7 +101,10 @@ class TerminalBackend final : public Backend {
   void AskForFullHeight();
   void Render();
   void RenderSideBytes();
-  int BusyWaitMs();
+  int InputWaitMs();
+  // Hands the decoded keys to the console unless `deliver` is false; ends the program after
+  // SIGTERM or a hang-up.
+  void TakeKeys(std::vector<Keystroke>& keys, bool deliver);
   void Write(std::string_view bytes);
   void CheckEnd();
 
@@ -396,8 +400,8 @@ void TerminalBackend::Render() {
 }
 
 void TerminalBackend::Present(const Display& display) {
-  // A waiting program presents fifty times a second; an unchanged text screen between two blink
-  // phases costs only this comparison.
+  // A waiting program presents at every poll; an unchanged text screen between two blink phases
+  // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
   if (haveLast_ && open_ && !tooSmall_ && display.videoMode != 0x13 &&
       last_.videoMode == display.videoMode && last_.blinkEnabled == display.blinkEnabled &&
@@ -444,8 +448,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
   const int expiry = decoder_.MsUntilExpiry(SteadyMs());
   if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
-  // epoll keeps the two descriptors registered, so an empty tick costs the kernel little: a
-  // waiting program wakes fifty times a second.
+  // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
   epoll_event events[2];
   const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
   uint32_t ttyEvents = 0, signalEvents = 0;
@@ -630,10 +633,10 @@ void TerminalBackend::CheckEnd() {
 // with the clock's whole seconds only (the corner clock, the idle count of the screen saver),
 // so the sleep lasts until just after the next one, or less for a blink phase or the end of
 // the lights stage; input, a signal or the Escape delay wakes it sooner. A waiting program so
-// wakes about once a second rather than at every tick: on a virtual machine each wake-up costs
-// some 25 us of CPU, and fifty of them a second would be 0.1 % of a core by themselves.
-int TerminalBackend::BusyWaitMs() {
-  if (!haveLast_ || last_.videoMode == 0x13) return kBusyTickMs;
+// wakes about once a second: on a virtual machine each wake-up costs some 25 us of CPU, and
+// fifty of them a second would be 0.1 % of a core by themselves.
+int TerminalBackend::InputWaitMs() {
+  if (!haveLast_ || last_.videoMode == 0x13) return kGraphicsWaitMs;
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   int wait = 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
@@ -643,11 +646,22 @@ int TerminalBackend::BusyWaitMs() {
   return std::max(wait, 1);
 }
 
-void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, PollMode mode) {
-  // One poll: in Busy mode it sleeps (see BusyWaitMs) unless input is there already. Keys typed
-  // while the notice hides the screen would act unseen: they wait until the screen is back.
+void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   const bool deliver = !tooSmall_;
-  ReadInput((keys_.empty() || !deliver) && !break_ && mode == PollMode::Busy ? BusyWaitMs() : 0);
+  ReadInput(0);
+  TakeKeys(keys, deliver);
+}
+
+void TerminalBackend::AwaitInput(std::vector<Keystroke>& keys) {
+  // Input that is there already ends the wait at once, unless the notice holds it back.
+  const bool deliver = !tooSmall_;
+  ReadInput((keys_.empty() || !deliver) && !break_ ? InputWaitMs() : 0);
+  TakeKeys(keys, deliver);
+}
+
+void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys, bool deliver) {
+  // Keys typed while the notice hides the screen would act unseen: they wait until the screen
+  // is back.
   if (!deliver) {
     // As a full PC keyboard buffer does, a long burst loses its tail.
     if (keys_.size() > kHeldKeys) keys_.resize(kHeldKeys);

@@ -80,6 +80,9 @@ void ToneOutput::Set(int hz) {
 }
 
 void ToneOutput::Strum(std::span<const double> hz) {
+  // A stop with no chord struck since the last one is no request (every suspend asks for it).
+  if (hz.empty() && !chordStruck_) return;
+  chordStruck_ = !hz.empty();
   switch (way_) {
     case ToneWay::Log:
       log_->Strum(hz);
@@ -118,6 +121,7 @@ void ToneOutput::Close() {
   chordAlsa_.reset();
   chordAlsaAvailable_ = false;
   alsaToneAsked_ = false;
+  chordStruck_ = false;
   bellDue_ = false;
   way_ = ToneWay::Bell;
   fd_ = -1;

@@ -67,6 +67,7 @@ class ToneOutput {
   std::unique_ptr<AlsaTone> chordAlsa_;  // for chords beside the console speaker
   bool chordAlsaAvailable_ = false;
   bool alsaToneAsked_ = false;
+  bool chordStruck_ = false;  // a chord was struck and not stopped since
 };
 
 }  // namespace tks
