@@ -93,7 +93,8 @@ void ExitReport(Program& p) {
   c.WriteText(std::string_view(" Elapsed time: "));
   ReportRunningTime(p, s.StartTime, s.ClockText);
   c.TextAttribute(0x0A);
-  c.WriteText(std::string_view(" Ladogrif-Tablaturoskope V3.6"));
+  c.WriteText(' ');
+  c.WriteText(ProductName());
   c.NewLine();
   c.WriteText(' ');
   WriteCreditText(p, 1, 24);

@@ -16,6 +16,7 @@
 #include "screens/chord_names.h"
 #include "screens/credit_text.h"
 #include "screens/help_screen.h"
+#include "screens/title_block.h"
 
 namespace tks {
 
@@ -49,7 +50,7 @@ void BoardStep(Program& p) {
 void WriteTitleRow(Program& p) {
   Console& c = p.con;
   c.MoveCursor(1, 1);
-  c.WriteText(std::string_view("Ladogrif-Tablaturoskope V3.6 07.01.97"));
+  c.WriteText(ProductTitle());
   c.WriteText(' ');
   WriteCreditText(p, 1, 37);
   c.ClearToLineEnd();

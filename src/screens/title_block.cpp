@@ -7,8 +7,12 @@
 
 namespace tks {
 
+std::string_view ProductName() {
+  return "Ladogrif-Tablaturoskope V3.6";
+}
+
 const std::string& ProductTitle() {
-  static const std::string kTitle = Cp866("Ladogrif-Tablaturoskope V3.6 07.01.97");
+  static const std::string kTitle = Cp866(std::string(ProductName()) + " 07.01.97");
   return kTitle;
 }
 

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "program/player_options.h"
 
@@ -14,7 +15,8 @@ struct Program;
 void DrawTitleBlock(Program& p);
 
 // Shared with the other information screens (CP866).
-const std::string& ProductTitle();     // 37 characters, for column 44 of row 23
+std::string_view ProductName();                  // the name and version, ASCII
+const std::string& ProductTitle();               // the name, version and date: 37 characters
 std::string DescriptionLine(Language language);  // 59 characters
 // The texts of the title block in every language.
 std::span<const Phrase> TitleBlockPhrases();

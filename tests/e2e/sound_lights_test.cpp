@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -203,8 +204,14 @@ TEST(Strums, ThePickersSpaceIsRecordedInStrumOrder) {
   // The picker answers the next key while the chord rings.
   t.Send(PtyTerminal::Key("Down"));
   EXPECT_TRUE(t.WaitFor([&] { return t.Row(8).find("╔═") != std::string::npos; }));
+  // A suspend stops the chord at once.
+  kill(t.Pid(), SIGTSTP);
+  EXPECT_TRUE(t.WaitFor([&] { return ReadWholeFile(log.path) == line + "strum\n"; }))
+      << ReadWholeFile(log.path);
+  kill(t.Pid(), SIGCONT);
   ASSERT_TRUE(Leave(t));
   EXPECT_EQ(t.Bells(), 0);
+  EXPECT_EQ(ReadWholeFile(log.path), line + "strum\n") << "nothing more at exit";
 }
 
 // Where nothing can sound a chord, nothing rings for it: no bell, as for a tone.

@@ -172,6 +172,10 @@ TEST(TerminalLifecycle, TooFewFileDescriptorsRefuseOrRunNeverSpin) {
       ran = true;
     } else if (t.ExitCode() == 127) {
       continue;  // too few for the loader: the program never ran
+    } else if (t.NormalScreenText().find("object has invalid vptr") != std::string::npos) {
+      // Under the sanitizers their runtime probes memory through a pipe of its own: without a
+      // descriptor for it the type check of an object fails, which tells nothing of ours.
+      continue;
     } else {
       EXPECT_EQ(t.ExitCode(), 2);
       const std::string text = t.NormalScreenText();

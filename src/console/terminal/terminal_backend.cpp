@@ -132,7 +132,10 @@ class TerminalBackend final : public Backend {
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   uint64_t nextTerminalCheckMs_ = 0;
-  bool frameChanged_ = true;       // graphics: the pixels changed since they were last composed
+  bool frameChanged_ = true;
+  // Text mode: grid_ holds last_'s cells composed, but for the rows in changedRows_.
+  bool gridHoldsText_ = false;
+  uint32_t changedRows_ = 0;       // graphics: the pixels changed since they were last composed
   uint64_t nextCellsFrameMs_ = 0;  // graphics with colours in the cells: the next frame's time
   ToneOutput tones_;
   int toneHz_ = 0;  // what the program sounds; silenced while suspended
@@ -215,7 +218,10 @@ void TerminalBackend::AskForFullHeight() {
 // the probe's time. Keys typed meanwhile are kept.
 void TerminalBackend::ProbeKeyboard() {
   if (caps_.linuxConsole) return;
-  Write("\x1b[?u\x1b]4;0;?\x1b\\\x1b[c");
+  Write(
+      "\x1b[?u"           // the kitty keyboard flags, if the protocol is there
+      "\x1b]4;0;?\x1b\\"  // the colour of palette entry 0
+      "\x1b[c");          // the device attributes, which every terminal answers
   probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
 }
 
@@ -225,7 +231,7 @@ void TerminalBackend::TakeProbeAnswers() {
   if (r.kittyFlags && !kitty_) {
     // Disambiguated keys from now on: Escape arrives as a sequence of its own.
     kitty_ = true;
-    if (held_) Write("\x1b[>1u");
+    if (held_) Write("\x1b[>1u");  // push keyboard flags: disambiguate escape codes
     ArmEmergencyRestore();
   }
   if (r.paletteColour && !paletteAnswered_) {
@@ -243,11 +249,14 @@ void TerminalBackend::ChoosePalettePath() {
 
 void TerminalBackend::EnterScreen() {
   std::string s;
-  if (caps_.alternateScreen) s += "\x1b[?1049h";
+  if (caps_.alternateScreen) s += "\x1b[?1049h";  // to the alternate screen, saving the cursor
   // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
   if (kitty_) s += "\x1b[>1u";
-  if (caps_.consoleUtf8Switch) s += "\x1b%G";
-  s += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+  if (caps_.consoleUtf8Switch) s += "\x1b%G";  // the Linux console reads UTF-8
+  s += "\x1b[?7l";                             // autowrap off: column 80 never scrolls
+  s += "\x1b[?25l";                            // cursor hidden
+  s += "\x1b[0m";                              // default attributes
+  s += "\x1b[2J";                              // the screen cleared
   s += lights_.EnterBytes();
   Write(s);
   renderer_.Invalidate();
@@ -256,16 +265,19 @@ void TerminalBackend::EnterScreen() {
 }
 
 std::string TerminalBackend::LeaveBytes() const {
-  std::string s = "\x1b[0m\x1b[?7h\x1b[?25h";
-  if (kitty_) s += "\x1b[<u";
-  if (palette_.Dirty()) s += "\x1b]104\a";
-  // Without an alternate screen our last frame would stay under the shell's prompt.
+  std::string s = "\x1b[0m";                // default attributes
+  s += "\x1b[?7h";                          // autowrap on
+  s += "\x1b[?25h";                         // cursor shown
+  if (kitty_) s += "\x1b[<u";               // the keyboard flags we pushed, popped
+  if (palette_.Dirty()) s += "\x1b]104\a";  // every palette entry back to the terminal's own
+  // Back to the normal screen and its cursor; without an alternate screen, home and clear, as
+  // our last frame would stay under the shell's prompt.
   s += caps_.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
   s += lights_.LeaveBytes();
   // The row we asked for goes back, unless the window has since been given another size.
   if (askedColumns_ > 0 && rows_ == kRows && columns_ == askedColumns_)
     s += "\x1b[8;" + std::to_string(kRows - 1) + ";" + std::to_string(columns_) + "t";
-  if (caps_.consoleUtf8Switch) s += "\x1b%@";
+  if (caps_.consoleUtf8Switch) s += "\x1b%@";  // the Linux console back to its 8-bit code page
   return s;
 }
 
@@ -345,9 +357,10 @@ void TerminalBackend::Render() {
         "enlarge the window, or press Ctrl-C to leave",
     };
     std::string& s = out_;
-    s += "\x1b[0m\x1b[2J";
+    s += "\x1b[0m\x1b[2J";  // default attributes, the screen cleared
     auto place = [&](const std::string& text, int row) {
       const int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
+      // The cursor to (row, col), 1-based.
       s += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
       s += text.substr(0, static_cast<size_t>(columns_));
     };
@@ -376,14 +389,20 @@ void TerminalBackend::Render() {
       return;
     }
     frameChanged_ = false;
+    gridHoldsText_ = false;
     ComposeGraphics(last_, caps_.style.tier, paletteIndexed_, grid_,
                     caps_.style.charset != Charset::Ascii);
   } else {
     // Entries the graphics mode changed go back to the terminal's own colours.
     palette_.Reset(out_);
     const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+    // Only the rows that changed are composed again, unless the grid holds something else
+    // (nothing yet, or the graphics mode) or the blink's phase turned.
+    const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    ComposeText(last_, caps_.style.tier, blinkVisible, grid_);
+    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, all ? ~0u : changedRows_);
+    gridHoldsText_ = true;
+    changedRows_ = 0;
   }
   CursorState cursor;
   cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
@@ -411,6 +430,12 @@ void TerminalBackend::Present(const Display& display) {
     RenderSideBytes();
     return;
   }
+  for (int row = 0; row < kRows; ++row)
+    if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
+                    kColumns * 2) != 0)
+      changedRows_ |= 1u << row;
+  if (last_.videoMode != display.videoMode || last_.blinkEnabled != display.blinkEnabled)
+    gridHoldsText_ = false;
   last_.cells = display.cells;
   last_.videoMode = display.videoMode;
   last_.blinkEnabled = display.blinkEnabled;

@@ -85,12 +85,16 @@ const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
 
 }  // namespace
 
-void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out) {
+void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
+                 uint32_t rows) {
   const AttributeLooks& looks = LooksFor(tier, display.blinkEnabled);
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    const AttributeLook& l = looks[display.cells[i * 2 + 1]];
-    const bool blank = l.hidden || (l.blinks && !blinkVisible);
-    out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+  for (int row = 0; row < kRows; ++row) {
+    if (!(rows >> row & 1)) continue;
+    for (int i = row * kColumns; i < (row + 1) * kColumns; ++i) {
+      const AttributeLook& l = looks[display.cells[i * 2 + 1]];
+      const bool blank = l.hidden || (l.blinks && !blinkVisible);
+      out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+    }
   }
 }
 

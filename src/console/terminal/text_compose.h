@@ -19,7 +19,10 @@ uint32_t TextColourToken(int pcColour, ColourTier tier);
 uint32_t MonoLook(int fg, int bg);
 
 // `blinkVisible`: the phase of the blink; in the hidden phase a blinking cell shows blank.
-void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out);
+// `rows`: the rows to compose (bit r for row r, 0-based); the others of `out` are left as
+// they are.
+void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
+                 uint32_t rows = ~0u);
 
 // True when some cell blinks (attribute bit 7 with blinking on).
 bool HasBlinkingCells(const Display& display);
