@@ -94,7 +94,7 @@ TEST_F(Pictures, CellsShowGlyphsInTheirColours) {
   ExpectCell(pic, 50, 20, 0, kTextColours[7], kTextColours[0], 9, false);
 
   // Without blinking, bit 7 brightens the background instead; 8-pixel cells have no ninth column.
-  d.blinkEnabled = false;
+  d.view.blinkEnabled = false;
   const Picture narrow = RenderCells(d, glyphs_, 8);
   ASSERT_EQ(narrow.width, 640);
   ExpectCell(narrow, 22, 7, 0x8D, kTextColours[14], kTextColours[9], 8, false);

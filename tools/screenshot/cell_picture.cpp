@@ -44,7 +44,7 @@ Picture RenderCells(const Display& display, const CellGlyphs& glyphs, int cellWi
       const uint8_t ch = display.cells[CellOffset(col + 1, row + 1)];
       const uint8_t attr = display.cells[CellOffset(col + 1, row + 1) + 1];
       const Rgb8 fg = kTextColours[attr & 0x0F];
-      const Rgb8 bg = kTextColours[display.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
+      const Rgb8 bg = kTextColours[display.view.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
       const int g = glyphs.glyph[ch];
       const bool lineGraphics = ch >= 0xC0 && ch <= 0xDF;
       for (int y = 0; y < font.height; ++y) {

@@ -295,7 +295,7 @@ void TerminalBackend::Close(const Display* exitScreen) {
   // Given back already when the program ends while suspended or in the background.
   if (held_) {
     std::string s = LeaveBytes();
-    if (exitScreen && exitScreen->videoMode != 0x13) {
+    if (exitScreen && exitScreen->view.videoMode != 0x13) {
       // After the leave bytes the Linux console reads its 8-bit code page again.
       RenderStyle style = caps_.style;
       if (caps_.consoleUtf8Switch) style.charset = Charset::Ibm866;
@@ -371,7 +371,7 @@ void TerminalBackend::Render() {
     renderer_.Invalidate();
     return;
   }
-  if (last_.videoMode == 0x13) {
+  if (last_.view.videoMode == 0x13) {
     const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
       const bool wasDirty = palette_.Dirty();
@@ -405,12 +405,12 @@ void TerminalBackend::Render() {
     changedRows_ = 0;
   }
   CursorState cursor;
-  cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
-  cursor.column = last_.cursorColumn;
-  cursor.row = last_.cursorRow;
+  cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
+  cursor.column = last_.view.cursorColumn;
+  cursor.row = last_.view.cursorRow;
   const size_t before = out_.size();
   renderer_.Frame(grid_, cursor, out_);
-  if (last_.videoMode == 0x13 && !paletteIndexed_) {
+  if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = out_.size() - before;
     nextCellsFrameMs_ =
         SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
@@ -422,11 +422,9 @@ void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
-  if (haveLast_ && open_ && !tooSmall_ && display.videoMode != 0x13 &&
-      last_.videoMode == display.videoMode && last_.blinkEnabled == display.blinkEnabled &&
-      last_.cursorVisible == display.cursorVisible && last_.cursorColumn == display.cursorColumn &&
-      last_.cursorRow == display.cursorRow &&
-      (blinkVisible == renderedBlinkVisible_ || !blinking_) && last_.cells == display.cells) {
+  if (haveLast_ && open_ && !tooSmall_ && display.view.videoMode != 0x13 &&
+      last_.view == display.view && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
+      last_.cells == display.cells) {
     RenderSideBytes();
     return;
   }
@@ -434,15 +432,12 @@ void TerminalBackend::Present(const Display& display) {
     if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
                     kColumns * 2) != 0)
       changedRows_ |= 1u << row;
-  if (last_.videoMode != display.videoMode || last_.blinkEnabled != display.blinkEnabled)
+  if (last_.view.videoMode != display.view.videoMode ||
+      last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;
   last_.cells = display.cells;
-  last_.videoMode = display.videoMode;
-  last_.blinkEnabled = display.blinkEnabled;
-  last_.cursorVisible = display.cursorVisible;
-  last_.cursorColumn = display.cursorColumn;
-  last_.cursorRow = display.cursorRow;
-  if (display.videoMode == 0x13) {
+  last_.view = display.view;
+  if (display.view.videoMode == 0x13) {
     // Copied only when the pixels changed: the saver's picture stays and its palette cycles.
     if (last_.frameVersion != display.frameVersion || last_.frame.empty()) {
       last_.frame = display.frame;
@@ -660,7 +655,7 @@ void TerminalBackend::CheckEnd() {
 // wakes about once a second: on a virtual machine each wake-up costs some 25 us of CPU, and
 // fifty of them a second would be 0.1 % of a core by themselves.
 int TerminalBackend::InputWaitMs() {
-  if (!haveLast_ || last_.videoMode == 0x13) return kGraphicsWaitMs;
+  if (!haveLast_ || last_.view.videoMode == 0x13) return kGraphicsWaitMs;
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   int wait = 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
