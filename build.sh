@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tablaturoskope on Debian 12.
-#   ./build.sh run             build the program (release) and start it
+#   ./build.sh run [ARGS]      build the program (release) and start it (--window: in a window)
 #   ./build.sh test            build (release) and run the whole test suite
 #   ./build.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh test-clang      the same built with clang
@@ -13,7 +13,8 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev libasound2-dev tmux hyperfine console-setup-linux
-  libpng-dev libuchardet-dev groff-base man-db less procps clang libclang-rt-14-dev locales)
+  libpng-dev libuchardet-dev groff-base man-db less procps clang libclang-rt-14-dev locales
+  libsdl2-dev libx11-dev zlib1g-dev xvfb xdotool faketime)
 
 install_missing() {
   local missing=()
@@ -42,7 +43,7 @@ case "${1:-}" in
     install_missing
     # The program alone: the tests, benchmarks and tools are not needed to play.
     build release tablaturoskope
-    exec build/release/tablaturoskope
+    exec build/release/tablaturoskope "${@:2}"
     ;;
   test)
     install_missing

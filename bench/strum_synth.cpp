@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/terminal/strum_synth.h"
-#include "console/terminal/tone_generator.h"
+#include "console/tone_generator.h"
 
 namespace {
 

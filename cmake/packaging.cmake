@@ -28,6 +28,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # versions it needs, as dpkg-shlibdeps reads them from the binary itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sound library is opened only when a tone plays; without it tones fall back to the bell.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
+# The window (--window) draws with the VGA console font of console-setup-linux.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, console-setup-linux")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

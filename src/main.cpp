@@ -15,6 +15,7 @@
 #include "console/standard_output.h"
 #include "console/terminal/chord_player.h"
 #include "console/terminal/terminal_backend.h"
+#include "console/window/window_backend.h"
 #include "program/player_options.h"
 
 #ifndef TKS_VERSION
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tablaturoskope [-h | --help | --version]\n"
-    "       tablaturoskope [--lang ru|en] [--left-handed]\n"
+    "       tablaturoskope [--lang ru|en] [--left-handed] [--window [--aspect] [--scale N]]\n"
     "       tablaturoskope --chord SYMBOL... [--tab] [--all] [--play] [--left-handed]\n"
     "       tablaturoskope --name FRETS...\n"
     "A full-screen, keyboard-driven chord-fingering finder for the six-string guitar,\n"
@@ -34,6 +35,10 @@ constexpr const char* kUsage =
     "\n"
     "  --lang ru|en    the language of the screens (default ru, or TKS_LANG)\n"
     "  --left-handed   diagrams mirrored, the nut on the right (or TKS_LEFT_HANDED=1)\n"
+    "  --window        open a window of its own instead of using the terminal (also\n"
+    "                  TKS_WINDOW=1); F11 or Alt+Enter switch it to full screen and back\n"
+    "  --aspect        in the window, give the picture the shape of a 4:3 monitor\n"
+    "  --scale N       open the window at N times 720x400 (1 to 8)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
     "  --chord SYMBOL...\n"
@@ -61,6 +66,17 @@ tks::PlayerOptions OptionsFromEnvironment() {
   return options;
 }
 
+// Where the program is shown: the terminal, or a window of its own.
+struct Screen {
+  bool window = false;
+  tks::WindowOptions windowOptions;
+};
+
+bool EnvironmentAsksForWindow() {
+  const char* v = std::getenv("TKS_WINDOW");
+  return v != nullptr && *v != '\0' && std::string_view(v) != "0";
+}
+
 int Refuse(std::string_view what) {
   // The message quotes arguments: their control characters are shown as '?'.
   const std::string shown = tks::ShownText(what);
@@ -71,7 +87,8 @@ int Refuse(std::string_view what) {
 // The options answer before the terminal is touched, so they work from scripts, pipes and
 // package checks; anything unknown is refused with exit code 2. Returns the exit code when the
 // command line has been answered, and fills `options` otherwise.
-std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options) {
+std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& options,
+                                     Screen& screen) {
   // The chord answers print to standard output and leave the screen alone; the player's hand
   // applies to them too, wherever it is given.
   std::vector<std::string_view> args;
@@ -119,10 +136,21 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
       }
       if (!tks::ParseLanguage(value, options.language))
         return Refuse("unknown language '" + std::string(value) + "': ru or en");
+    } else if (arg == "--window") {
+      screen.window = true;
+    } else if (arg == "--aspect") {
+      screen.windowOptions.aspect = true;
+    } else if (arg == "--scale") {
+      const std::string_view n = i + 1 < argc ? argv[i + 1] : "";
+      if (n.size() != 1 || n[0] < '1' || n[0] > '8') return Refuse("--scale needs 1 to 8");
+      screen.windowOptions.scale = n[0] - '0';
+      ++i;
     } else {
       return Refuse("unexpected argument '" + std::string(arg) + "'");
     }
   }
+  if ((screen.windowOptions.aspect || screen.windowOptions.scale != 0) && !screen.window)
+    return Refuse("--aspect and --scale need --window");
   return std::nullopt;
 }
 
@@ -130,9 +158,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, tks::PlayerOptions& 
 
 int main(int argc, char** argv) {
   tks::PlayerOptions options = OptionsFromEnvironment();
-  if (auto code = AnswerCommandLine(argc, argv, options)) return *code;
+  Screen screen;
+  screen.window = EnvironmentAsksForWindow();
+  if (auto code = AnswerCommandLine(argc, argv, options, screen)) return *code;
   std::string error;
-  auto terminal = tks::OpenTerminal(error);
+  auto terminal =
+      screen.window ? tks::OpenWindow(screen.windowOptions, error) : tks::OpenTerminal(error);
   if (!terminal) {
     std::fprintf(stderr, "tablaturoskope: %s\n", error.c_str());
     return 2;
@@ -150,7 +181,10 @@ int main(int argc, char** argv) {
     }
     last = console.CurrentDisplay();
   }
-  tks::CloseTerminal(std::move(terminal), last, !ctrlBreak);
+  if (screen.window)
+    tks::CloseWindow(std::move(terminal), last, !ctrlBreak);
+  else
+    tks::CloseTerminal(std::move(terminal), last, !ctrlBreak);
   if (ctrlBreak) std::fputs("^C\n", stdout);
   return code;
 }

@@ -91,6 +91,9 @@ class Backend {
   virtual void ShowLights(const LockStates& locks) = 0;
   // The bell character 0x07 written to the screen.
   virtual void Bell() {}
+  // The console's lock states, for a backend that reads the keyboard as a PC does: they decide
+  // how its keys read, and its lock keys switch them. Given once, before the first poll.
+  virtual void AttachLocks(LockStates* /*locks*/) {}
 };
 
 }  // namespace tks

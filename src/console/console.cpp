@@ -16,6 +16,7 @@ Console::Console(Backend& backend, ConsoleOptions options)
     : backend_(backend),
       heap_(options.heapBytes),
       disk_(std::make_unique<HostDisk>(options.driveRoots, options.startDirectory)) {
+  backend_.AttachLocks(&locks_);
   SetVideoMode(3);
 }
 

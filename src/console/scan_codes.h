@@ -40,6 +40,49 @@ constexpr uint8_t kScanPgDn = 0x51;
 constexpr uint8_t kScanInsert = 0x52;
 constexpr uint8_t kScanDelete = 0x53;
 
+// Function keys with Shift, Ctrl and Alt: F1 to F10 each in a run from these, F11 and F12 apart.
+constexpr uint8_t kScanShiftF1 = 0x54;
+constexpr uint8_t kScanCtrlF1 = 0x5E;
+constexpr uint8_t kScanAltF1 = 0x68;
+constexpr uint8_t kScanShiftF11 = 0x87;
+constexpr uint8_t kScanShiftF12 = 0x88;
+constexpr uint8_t kScanCtrlF11 = 0x89;
+constexpr uint8_t kScanCtrlF12 = 0x8A;
+constexpr uint8_t kScanAltF11 = 0x8B;
+constexpr uint8_t kScanAltF12 = 0x8C;
+
+// The cursor block with Ctrl and Alt.
+constexpr uint8_t kScanCtrlHome = 0x77;
+constexpr uint8_t kScanCtrlUp = 0x8D;
+constexpr uint8_t kScanCtrlPgUp = 0x84;
+constexpr uint8_t kScanCtrlLeft = 0x73;
+constexpr uint8_t kScanCtrlRight = 0x74;
+constexpr uint8_t kScanCtrlEnd = 0x75;
+constexpr uint8_t kScanCtrlDown = 0x91;
+constexpr uint8_t kScanCtrlPgDn = 0x76;
+constexpr uint8_t kScanCtrlInsert = 0x92;
+constexpr uint8_t kScanCtrlDelete = 0x93;
+constexpr uint8_t kScanAltHome = 0x97;
+constexpr uint8_t kScanAltUp = 0x98;
+constexpr uint8_t kScanAltPgUp = 0x99;
+constexpr uint8_t kScanAltLeft = 0x9B;
+constexpr uint8_t kScanAltRight = 0x9D;
+constexpr uint8_t kScanAltEnd = 0x9F;
+constexpr uint8_t kScanAltDown = 0xA0;
+constexpr uint8_t kScanAltPgDn = 0xA1;
+constexpr uint8_t kScanAltInsert = 0xA2;
+constexpr uint8_t kScanAltDelete = 0xA3;
+
+// The keys of the top row and the keypad that the tables below need by name.
+constexpr uint8_t kScanDigit1 = 0x02;  // 1 to 9 and 0 follow up to 0x0B
+constexpr uint8_t kScanMinus = 0x0C;
+constexpr uint8_t kScanEquals = 0x0D;
+constexpr uint8_t kScanAltDigit1 = 0x78;  // Alt+1 to Alt+0, Alt+- and Alt+= follow up to 0x83
+constexpr uint8_t kScanPadStar = 0x37;
+constexpr uint8_t kScanPadMinus = 0x4A;
+constexpr uint8_t kScanPadFive = 0x4C;
+constexpr uint8_t kScanPadPlus = 0x4E;
+
 // The letter keys, A to Z: the scan code of a letter key, which Ctrl and a letter and Alt and a
 // letter also carry (Alt+Q reads as 0 then 0x10).
 constexpr uint8_t kScanLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,

@@ -106,6 +106,30 @@ TEST_F(TitleFixture, TheStageEndsWhenTheLightsStayOff) {
   EXPECT_EQ(lights.MsUntilDue(now), -1) << "lights on: nothing is due";
 }
 
+TEST_F(TitleFixture, AWindowOfOurOwnGetsTheTitlesThemselves) {
+  // The window backend's way: the title text when it changed, no title stack.
+  std::string title;
+  EXPECT_FALSE(lights.TakeWindowTitle(now, title)) << "nothing before a stage";
+  const char* titles[] = {"Tablaturoskope [CAPS]",
+                          "Tablaturoskope [CAPS NUM]",
+                          "Tablaturoskope [CAPS NUM SCROLL]",
+                          "Tablaturoskope [NUM SCROLL]",
+                          "Tablaturoskope [SCROLL]",
+                          "Tablaturoskope [ ]"};
+  const auto chase = ChaseCycle();
+  for (size_t i = 0; i < chase.size(); ++i) {
+    lights.Show(chase[i], now);
+    ASSERT_TRUE(lights.TakeWindowTitle(now, title)) << i;
+    EXPECT_EQ(title, titles[i]);
+    EXPECT_FALSE(lights.TakeWindowTitle(now, title)) << "once per change";
+    now += 100;
+  }
+  now += kLightsStageEndMs;
+  ASSERT_TRUE(lights.TakeWindowTitle(now, title));
+  EXPECT_EQ(title, "Tablaturoskope") << "the stage over, the plain name";
+  EXPECT_EQ(lights.MsUntilDue(now), -1);
+}
+
 TEST_F(TitleFixture, LeavingAndComingBackDuringAStage) {
   Step(ChaseCycle()[0]);
   Step(ChaseCycle()[1]);

@@ -124,6 +124,11 @@ TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
       // Control characters are quoted as '?': an argument cannot steer the terminal.
       {{"\x1b[2J"}, "'?[2J'"},
       {{"--lang", "\x1b]0;t\x07"}, "'?]0;t?'"},
+      {{"--window", "song.txt"}, "'song.txt'"},
+      {{"--window", "--scale", "9"}, "--scale needs"},
+      {{"--window", "--scale"}, "--scale needs"},
+      {{"--aspect"}, "need --window"},
+      {{"--scale", "2"}, "need --window"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram(c.args);

@@ -12,8 +12,11 @@ files=$(dpkg-deb -c "$deb")
 echo "$files" | grep -q ' \./usr/bin/tablaturoskope$' || fail "package lacks usr/bin/tablaturoskope"
 echo "$files" | grep -q ' \./usr/share/man/man1/tablaturoskope\.1$' || fail "package lacks the manual page"
 depends=$(dpkg-deb -f "$deb" Depends)
-# Every library the binary needs at run time has its package among the dependencies.
-for lib in $(ldd "$build/tablaturoskope" | awk '$3 ~ /^\// { print $3 }'); do
+# Every library the binary itself links has its package among the dependencies (the libraries
+# those link are their packages' own dependencies).
+needed=$(readelf -d "$build/tablaturoskope" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for lib in $(ldd "$build/tablaturoskope" | awk '$3 ~ /^\// { print $1, $3 }' |
+    while read -r name path; do echo "$needed" | grep -qx "$name" && echo "$path"; done); do
   pkg=$({ dpkg -S "$lib" || dpkg -S "$(readlink -f "$lib")"; } 2>/dev/null | head -1 | cut -d: -f1)
   [ -n "$pkg" ] || fail "no Debian package owns $lib"
   echo "$depends" | grep -q "\b$pkg\b" || fail "Depends '$depends' lacks $pkg (for $lib)"

@@ -1,9 +1,9 @@
-#include "screenshot/psf_font.h"
+#include "console/picture/psf_font.h"
 
 #include <gtest/gtest.h>
 
 #include "console/cp866.h"
-#include "screenshot/cell_picture.h"
+#include "console/picture/cell_picture.h"
 
 namespace tks {
 namespace {
@@ -121,7 +121,7 @@ TEST(PsfFont, RefusesDamagedFiles) {
 
 TEST(PsfFont, ScreenshotFontShowsEveryCp866Byte) {
   std::string error;
-  auto font = LoadPsfFont(kScreenshotFont, error);
+  auto font = LoadPsfFont(kVgaFont, error);
   ASSERT_TRUE(font) << error << " (Debian package console-setup-linux)";
   EXPECT_EQ(font->width, 8);
   EXPECT_EQ(font->height, 16);

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/picture/cell_picture.h"
+#include "console/picture/psf_font.h"
 #include "console/vga_palette.h"
-#include "screenshot/cell_picture.h"
 #include "screenshot/png_file.h"
-#include "screenshot/psf_font.h"
 #include "screenshot/scenes.h"
 #include "support/screen_cells.h"
 
@@ -27,7 +27,7 @@ class Pictures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    auto f = LoadPsfFont(kScreenshotFont, error);
+    auto f = LoadPsfFont(kVgaFont, error);
     ASSERT_TRUE(f) << error;
     font_ = std::move(*f);
     std::vector<int> missing;
@@ -99,6 +99,65 @@ TEST_F(Pictures, CellsShowGlyphsInTheirColours) {
   ASSERT_EQ(narrow.width, 640);
   ExpectCell(narrow, 22, 7, 0x8D, kTextColours[14], kTextColours[9], 8, false);
   ExpectCell(narrow, 80, 25, 0xC4, kTextColours[10], kTextColours[0], 8, false);
+}
+
+TEST_F(Pictures, BlinkPhaseAndCursor) {
+  Display d;
+  Put(d, 5, 3, 'X', 0x9E);   // blinking yellow on blue
+  Put(d, 6, 3, 'Y', 0x1E);   // the same without the blink bit
+  Put(d, 7, 3, 0xC4, 0x2F);  // where the cursor stands: white on green
+  d.view.cursorColumn = 7;
+  d.view.cursorRow = 3;
+  struct Case {
+    bool blinkVisible, cursorOn, cursorShown;
+  };
+  for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
+    d.view.cursorVisible = c.cursorShown;
+    const Picture pic = RenderCells(d, glyphs_, 9, TextPhase{c.blinkVisible, c.cursorOn});
+    // Hidden, the blinking character is all background; the steady one never changes.
+    if (c.blinkVisible)
+      ExpectCell(pic, 5, 3, 'X', kTextColours[14], kTextColours[1], 9, false);
+    else
+      ExpectCell(pic, 5, 3, ' ', kTextColours[14], kTextColours[1], 9, false);
+    ExpectCell(pic, 6, 3, 'Y', kTextColours[14], kTextColours[1], 9, false);
+    // The cursor is two lines of the cell's foreground across all nine columns.
+    const bool cursor = c.cursorOn && c.cursorShown;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        const bool glyph =
+            x < 8 ? font_.Pixel(glyphs_.glyph[0xC4], x, y) : font_.Pixel(glyphs_.glyph[0xC4], 7, y);
+        const bool inCursor = cursor && y >= kCursorFirstLine && y <= kCursorLastLine;
+        ASSERT_EQ(Hex(pic.At(6 * 9 + x, 2 * 16 + y)),
+                  Hex(glyph || inCursor ? kTextColours[15] : kTextColours[2]))
+            << "pixel " << x << "," << y << " cursor " << cursor;
+      }
+    }
+  }
+}
+
+TEST(GraphicsPicture, PaletteEntriesInEightBitsAndDoubledPixels) {
+  Display d;
+  d.view.videoMode = 0x13;
+  d.frame.assign(320 * 200, 0);
+  d.frame[0] = 35;
+  d.frame[319 + 199 * 320] = 99;
+  const uint8_t entry35[3] = {61, 0, 1}, entry99[3] = {63, 32, 0};
+  std::copy_n(entry35, 3, &d.palette[35 * 3]);
+  std::copy_n(entry99, 3, &d.palette[99 * 3]);
+  const Picture small = RenderGraphics(d);
+  ASSERT_EQ(small.width, 320);
+  ASSERT_EQ(small.height, 200);
+  // 6-bit parts spread over the 8-bit range: 63 is 255, 61 is 246, 32 is 129, 1 is 4.
+  EXPECT_EQ(Hex(small.At(0, 0)), 0xF60004u);
+  EXPECT_EQ(Hex(small.At(319, 199)), 0xFF8100u);
+  EXPECT_EQ(Hex(small.At(1, 0)), 0u);
+  const Picture big = EnlargePicture(small, 2);
+  ASSERT_EQ(big.width, 640);
+  ASSERT_EQ(big.height, 400);
+  for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+    EXPECT_EQ(Hex(big.At(x, y)), 0xF60004u) << x << "," << y;
+  EXPECT_EQ(Hex(big.At(2, 0)), 0u);
+  EXPECT_EQ(Hex(big.At(639, 399)), 0xFF8100u);
 }
 
 TEST_F(Pictures, PngFileHoldsThePicture) {

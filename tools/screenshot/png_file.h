@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screenshot/cell_picture.h"
+#include "console/picture/cell_picture.h"
 
 namespace tks {
 

@@ -11,7 +11,7 @@ constexpr uint64_t kDayMs = 24ULL * 3600 * 1000;
 HeadlessBackend::HeadlessBackend(uint64_t startOfDayMs) : startOfDay_(startOfDayMs % kDayMs) {}
 
 ClockReading HeadlessBackend::TimeOfDay() {
-  uint64_t t = (startOfDay_ + now_) % kDayMs;
+  uint64_t t = (startOfDay_ + (timeOfDayStopped_ ? 0 : now_)) % kDayMs;
   ClockReading r;
   r.hour = static_cast<int>(t / 3600000);
   r.minute = static_cast<int>(t / 60000 % 60);

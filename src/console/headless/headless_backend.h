@@ -66,6 +66,10 @@ class HeadlessBackend : public Backend {
   // Called by the program's thread when it has ended, so the driver stops waiting.
   void MarkFinished();
 
+  // The time of day stands still at the start of the day's clock, as under a frozen host clock;
+  // the program's own time (Pause, frames) still passes.
+  void StopTimeOfDay() { timeOfDayStopped_ = true; }
+
   uint64_t NowMs() const { return now_; }
   const std::vector<ToneEvent>& Tones() const { return tones_; }
   const std::vector<LightEvent>& Lights() const { return lights_; }
@@ -88,6 +92,7 @@ class HeadlessBackend : public Backend {
   void HandOver();  // program side: block until resumed; throws ScriptEnded when closed
 
   uint64_t startOfDay_;
+  bool timeOfDayStopped_ = false;
   uint64_t now_ = 0;
   uint64_t scriptTime_ = 0;
   std::deque<Step> script_;

@@ -55,6 +55,7 @@ std::optional<Keystroke> KeyByName(std::string_view name) {
 
 Session::Session(Program program, SessionOptions options)
     : backend_(StartOfDayMs(options)), console_(backend_, options.console) {
+  if (options.timeOfDayStopped) backend_.StopTimeOfDay();
   thread_ = std::thread([this, program = std::move(program)] {
     try {
       backend_.AwaitFirstTurn();

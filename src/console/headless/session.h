@@ -21,6 +21,7 @@ namespace tks {
 
 struct SessionOptions {
   int hour = 10, minute = 0, second = 0;  // time of day when the session starts
+  bool timeOfDayStopped = false;          // and it stays so (the program's own time passes)
   ConsoleOptions console;
 };
 

@@ -125,6 +125,19 @@ void LightsOutput::AppendTerminalBytes(uint64_t nowMs, std::string& out) {
   dirty_ = false;
 }
 
+bool LightsOutput::TakeWindowTitle(uint64_t nowMs, std::string& title) {
+  if (active_ && !AnyLit(shown_) && nowMs >= offSinceMs_ + kLightsStageEndMs) {
+    active_ = dirty_ = false;
+    shown_ = {};
+    title = kPlainTitle;
+    return true;
+  }
+  if (!dirty_) return false;
+  dirty_ = false;
+  title = LightsTitle(shown_);
+  return true;
+}
+
 int LightsOutput::MsUntilDue(uint64_t nowMs) const {
   if (!active_ || AnyLit(shown_)) return -1;
   const uint64_t due = offSinceMs_ + kLightsStageEndMs;

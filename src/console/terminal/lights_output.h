@@ -64,6 +64,9 @@ class LightsOutput {
   void Show(const LockStates& locks, uint64_t nowMs);
   // Ends the stage when it is due, and appends the title bytes the terminal must be sent.
   void AppendTerminalBytes(uint64_t nowMs, std::string& out);
+  // The same for a window of our own, whose title has no stack: the title to show now, when it
+  // has changed since the last call.
+  bool TakeWindowTitle(uint64_t nowMs, std::string& title);
   // Milliseconds until the stage's end is due (0 when it is), -1 when nothing is due: how
   // long a waiting program may sleep before the next AppendTerminalBytes has work.
   int MsUntilDue(uint64_t nowMs) const;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/host_clock.h"
 #include "console/terminal/capabilities.h"
 #include "console/terminal/exit_screen.h"
 #include "console/terminal/graphics_compose.h"
@@ -44,13 +45,11 @@ constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 
 uint64_t SteadyUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+  return HostSteadyUs();
 }
 
 uint64_t SteadyMs() {
-  return SteadyUs() / 1000;
+  return HostSteadyMs();
 }
 
 class TerminalBackend final : public Backend {
@@ -313,11 +312,7 @@ void TerminalBackend::Close(const Display* exitScreen) {
 }
 
 ClockReading TerminalBackend::TimeOfDay() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+  return HostTimeOfDay();
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
@@ -656,9 +651,7 @@ void TerminalBackend::CheckEnd() {
 // fifty of them a second would be 0.1 % of a core by themselves.
 int TerminalBackend::InputWaitMs() {
   if (!haveLast_ || last_.view.videoMode == 0x13) return kGraphicsWaitMs;
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  int wait = 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
+  int wait = MsToNextSecond();
   const uint64_t now = SteadyMs();
   if (blinking_) wait = std::min(wait, kBlinkPhaseMs - static_cast<int>(now % kBlinkPhaseMs));
   if (const int lights = lights_.MsUntilDue(now); lights >= 0) wait = std::min(wait, lights);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/terminal/strum_synth.h"
-#include "console/terminal/tone_generator.h"
+#include "console/tone_generator.h"
 
 #ifdef TKS_HAVE_ALSA
 #include <alsa/asoundlib.h>

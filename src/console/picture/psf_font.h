@@ -10,9 +10,9 @@
 
 namespace tks {
 
-// The font of the pictures: Debian's console-setup-linux VGA font, which has a glyph for every
-// CP866 byte, box drawing and the control-code pictures included.
-inline constexpr const char* kScreenshotFont = "/usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz";
+// The font of the window and of the screenshots: Debian's console-setup-linux VGA font, which
+// has a glyph for every CP866 byte, box drawing and the control-code pictures included.
+inline constexpr const char* kVgaFont = "/usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz";
 
 struct PsfFont {
   int width = 0;   // pixels

@@ -1,4 +1,4 @@
-#include "console/terminal/tone_generator.h"
+#include "console/tone_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,71 @@ TEST(ToneGenerator, SoundsTheFrequencyAskedFor) {
     for (size_t i = 1; i < second.size(); ++i)
       if (second[i - 1] < 0 && second[i] >= 0) ++rising;
     EXPECT_NEAR(rising, c.hz, 1) << c.hz << " Hz";
+  }
+}
+
+}  // namespace
+}  // namespace tks
+
+namespace tks {
+namespace {
+
+// The window's speaker: a square wave. Its samples, the sweep's 1 ms steps one after another.
+std::vector<int16_t> SquareSamples(const std::vector<int>& steps) {
+  ToneGenerator g(kRate, Waveform::Square);
+  std::vector<int16_t> all;
+  for (int hz : steps) {
+    std::vector<int16_t> chunk(kChunk);
+    g.Fill(hz, chunk.data(), kChunk);
+    all.insert(all.end(), chunk.begin(), chunk.end());
+  }
+  return all;
+}
+
+TEST(SquareWave, SoundsTheFrequencyAskedForAtFullHeight) {
+  for (int hz : {175, 300, 315, 1000, 2000}) {
+    const std::vector<int16_t> second = SquareSamples(std::vector<int>(1000, hz));
+    int rising = 0;
+    int16_t peak = 0;
+    int atPeak = 0;  // samples on the flat tops and bottoms: a square, not a sine
+    for (size_t i = 1; i < second.size(); ++i) {
+      if (second[i - 1] < 0 && second[i] >= 0) ++rising;
+      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(second[i])));
+    }
+    for (int16_t s : second) atPeak += std::abs(s) >= peak - 1;
+    EXPECT_NEAR(rising, hz, 1) << hz << " Hz";
+    EXPECT_NEAR(peak, ToneGenerator::kAmplitude * 32767, 2) << hz << " Hz";
+    // Everything but the edges (and the first 2 ms' fade-in) lies on them.
+    EXPECT_GT(atPeak, kRate - 2 * hz * ToneGenerator::kEdgeSamples - kRate / 100) << hz << " Hz";
+  }
+}
+
+TEST_P(ToneGeneratorPhase, SquareHasNoClickAtToneChanges) {
+  const std::vector<int>& steps = GetParam().steps;
+  const std::vector<int16_t> all = SquareSamples(steps);
+  // No sample jumps by more than one step of an edge, whatever the changes of frequency...
+  for (size_t i = 1; i < all.size(); ++i)
+    ASSERT_LE(std::abs(all[i] - all[i - 1]), ToneGenerator::EdgeStep() + 1)
+        << "jump at sample " << i << " (chunk " << i / kChunk << ")";
+  // ...and no half wave is cut short where the frequency changes: each lasts at least the
+  // shortest half period of the tones it spans (less its edge), as a wave whose phase carries
+  // on gives. Started afresh at every change, the wave would leave a sliver of a half wave.
+  int lastCrossing = -1;
+  for (size_t i = 1; i < all.size(); ++i) {
+    if ((all[i - 1] < 0) == (all[i] < 0)) continue;
+    const int at = static_cast<int>(i);
+    if (lastCrossing >= 0) {
+      int highest = 0;
+      for (int c = lastCrossing / kChunk; c <= at / kChunk && c < static_cast<int>(steps.size());
+           ++c)
+        highest = std::max(highest, steps[c]);
+      if (highest > 0) {
+        const double shortestHalf = kRate / (2.0 * highest);
+        EXPECT_GE(at - lastCrossing, shortestHalf - ToneGenerator::kEdgeSamples - 1)
+            << "half wave from sample " << lastCrossing << " to " << at;
+      }
+    }
+    lastCrossing = at;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "screenshot/psf_font.h"
+#include "console/picture/psf_font.h"
 
 #include <zlib.h>
 

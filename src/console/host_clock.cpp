@@ -1,0 +1,27 @@
+#include "console/host_clock.h"
+
+#include <time.h>
+
+namespace tks {
+
+ClockReading HostTimeOfDay() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+}
+
+uint64_t HostSteadyUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+}
+
+int MsToNextSecond() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;
+}
+
+}  // namespace tks
