@@ -553,10 +553,11 @@ bool TerminalBackend::ContinuedAfter(size_t index) {
 void TerminalBackend::Suspend(size_t index) {
   GiveBack();
   // A continue that came while the terminal was given back ends the stop before it begins.
+  const int continues = ContinueCount();
   if (ContinuedAfter(index)) return;
-  SuspendSelf();
-  // Continued: the SIGCONT that woke us is in the batch now; the terminal is taken back after
-  // the batch, and only if we are in the foreground.
+  SuspendSelf(continues);
+  // Continued (or not stopped at all): the SIGCONT is in the batch now; the terminal is taken
+  // back after the batch, and only if we are in the foreground.
   TakeSignals(signals_);
 }
 

@@ -295,17 +295,18 @@ void WindowBackend::HandleSignals() {
       case SIGINT:
         break_ = true;
         break;
-      case SIGTERM:
-      case SIGHUP:
-        endCode_ = 128 + sig;
-        break;
       case SIGTSTP:
         // Stopped from the terminal we were started from: nothing sounds meanwhile.
         sound_.Mute(true);
-        SuspendSelf();
+        SuspendSelf(ContinueCount());
         sound_.Mute(false);
         break;
+      case SIGWINCH:
+      case SIGCONT:
+        break;
       default:
+        // SIGTERM, SIGHUP and every other signal that would end the process.
+        if (endCode_ == 0) endCode_ = 128 + sig;
         break;
     }
   }
