@@ -30,7 +30,7 @@ size_t FrameBytes(Renderer& r, const Display& d, bool blinkVisible = true) {
   CellGrid grid;
   ComposeText(d, r.Style().tier, blinkVisible, grid);
   std::string out;
-  r.Frame(grid, {d.cursorVisible, d.cursorColumn, d.cursorRow}, out);
+  r.Frame(grid, {d.view.cursorVisible, d.view.cursorColumn, d.view.cursorRow}, out);
   return out.size();
 }
 

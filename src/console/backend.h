@@ -42,13 +42,17 @@ struct ClockReading {
 // Everything a backend needs to show the console: the text cells or the graphics frame.
 struct Display {
   std::array<uint8_t, kCellBytes> cells{};  // character, attribute, row by row
-  int videoMode = 3;                        // 3 or 2: text; 0x13: graphics
-  bool blinkEnabled = true;                 // attribute bit 7 blinks rather than brightens
-  bool cursorVisible = true;
-  int cursorColumn = 1, cursorRow = 1;  // 1-based
-  std::vector<uint8_t> frame;           // 320x200 colour indexes while in graphics mode
-  uint64_t frameVersion = 0;            // changes whenever a pixel of `frame` may have
-  std::array<uint8_t, 768> palette{};   // 256 entries of red, green, blue, each 0..63
+  // How the cells are shown: a backend that sees the same view and cells has nothing to redraw.
+  struct View {
+    int videoMode = 3;         // 3 or 2: text; 0x13: graphics
+    bool blinkEnabled = true;  // attribute bit 7 blinks rather than brightens
+    bool cursorVisible = true;
+    int cursorColumn = 1, cursorRow = 1;  // 1-based
+    bool operator==(const View&) const = default;
+  } view;
+  std::vector<uint8_t> frame;          // 320x200 colour indexes while in graphics mode
+  uint64_t frameVersion = 0;           // changes whenever a pixel of `frame` may have
+  std::array<uint8_t, 768> palette{};  // 256 entries of red, green, blue, each 0..63
 };
 
 class Backend {

@@ -36,8 +36,8 @@ void Console::SetForeground(int colour) {
 
 void Console::MoveCursor(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
-  display_.cursorColumn = column;
-  display_.cursorRow = row;
+  display_.view.cursorColumn = column;
+  display_.view.cursorRow = row;
 }
 
 void Console::Scroll() {
@@ -51,11 +51,11 @@ void Console::Scroll() {
 }
 
 void Console::NewLine() {
-  display_.cursorColumn = 1;
-  if (display_.cursorRow == kRows)
+  display_.view.cursorColumn = 1;
+  if (display_.view.cursorRow == kRows)
     Scroll();
   else
-    ++display_.cursorRow;
+    ++display_.view.cursorRow;
 }
 
 void Console::PutGlyph(uint8_t ch) {
@@ -64,27 +64,27 @@ void Console::PutGlyph(uint8_t ch) {
       backend_.Bell();
       return;
     case 0x08:
-      if (display_.cursorColumn > 1) --display_.cursorColumn;
+      if (display_.view.cursorColumn > 1) --display_.view.cursorColumn;
       return;
     case 0x0A:
-      if (display_.cursorRow == kRows)
+      if (display_.view.cursorRow == kRows)
         Scroll();
       else
-        ++display_.cursorRow;
+        ++display_.view.cursorRow;
       return;
     case 0x0D:
-      display_.cursorColumn = 1;
+      display_.view.cursorColumn = 1;
       return;
     default:
       break;
   }
-  size_t o = CellOffset(display_.cursorColumn, display_.cursorRow);
+  size_t o = CellOffset(display_.view.cursorColumn, display_.view.cursorRow);
   display_.cells[o] = ch;
   display_.cells[o + 1] = attribute_;
-  if (display_.cursorColumn == kColumns)
+  if (display_.view.cursorColumn == kColumns)
     NewLine();
   else
-    ++display_.cursorColumn;
+    ++display_.view.cursorColumn;
 }
 
 void Console::WriteText(std::string_view text) {
@@ -116,8 +116,8 @@ void Console::WriteText(long long number) {
 }
 
 void Console::ClearToLineEnd() {
-  for (int col = display_.cursorColumn; col <= kColumns; ++col) {
-    size_t o = CellOffset(col, display_.cursorRow);
+  for (int col = display_.view.cursorColumn; col <= kColumns; ++col) {
+    size_t o = CellOffset(col, display_.view.cursorRow);
     display_.cells[o] = kBlank;
     display_.cells[o + 1] = attribute_;
   }
@@ -128,8 +128,8 @@ void Console::ClearScreen() {
     display_.cells[o] = kBlank;
     display_.cells[o + 1] = attribute_;
   }
-  display_.cursorColumn = 1;
-  display_.cursorRow = 1;
+  display_.view.cursorColumn = 1;
+  display_.view.cursorRow = 1;
 }
 
 void Console::ResetPalette() {
@@ -137,9 +137,9 @@ void Console::ResetPalette() {
 }
 
 void Console::SetVideoMode(int mode) {
-  display_.videoMode = mode;
-  display_.blinkEnabled = true;
-  display_.cursorVisible = true;
+  display_.view.videoMode = mode;
+  display_.view.blinkEnabled = true;
+  display_.view.cursorVisible = true;
   ResetPalette();
   ++display_.frameVersion;
   if (mode == 0x13) {
@@ -154,11 +154,11 @@ void Console::SetVideoMode(int mode) {
 }
 
 void Console::EnableBlinking() {
-  display_.blinkEnabled = true;
+  display_.view.blinkEnabled = true;
 }
 
 void Console::PlotPixel(int x, int y, uint8_t colour) {
-  if (display_.videoMode != 0x13) return;
+  if (display_.view.videoMode != 0x13) return;
   if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
   display_.frame[static_cast<size_t>(y) * kGraphicsWidth + x] = colour;
   ++display_.frameVersion;
@@ -212,11 +212,11 @@ void Console::Present() {
 
 void Console::WaitForRetrace() {
   Present();
-  if (display_.videoMode == 0x13) backend_.WaitFrame();
+  if (display_.view.videoMode == 0x13) backend_.WaitFrame();
 }
 
 void Console::HideCursor() {
-  display_.cursorVisible = false;
+  display_.view.cursorVisible = false;
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -61,8 +61,8 @@ class Console {
   // Keeps the background bits 4-6; a colour above 15 also sets the blink bit.
   void SetForeground(int colour);
   void MoveCursor(int column, int row);  // 1-based; off the screen is ignored
-  int CursorColumn() const { return display_.cursorColumn; }
-  int CursorRow() const { return display_.cursorRow; }
+  int CursorColumn() const { return display_.view.cursorColumn; }
+  int CursorRow() const { return display_.view.cursorRow; }
   void WriteText(std::string_view text);  // CP866 bytes
   void WriteText(char ch);
   void WriteText(int number);
@@ -71,7 +71,7 @@ class Console {
   void ClearToLineEnd();
   void ClearScreen();
   void SetVideoMode(int mode);  // 3 and 2: 80x25 text; 0x13: 320x200 in 256 colours
-  int VideoMode() const { return display_.videoMode; }
+  int VideoMode() const { return display_.view.videoMode; }
   void EnableBlinking();
   void PlotPixel(int x, int y, uint8_t colour);
   // Sets consecutive palette entries from `first`; `rgb` holds red, green, blue (0..63) each.

@@ -15,7 +15,7 @@ namespace {
 TEST(StartUp, OpensOnTheHelpScreenAndDropsEveryKeyThatClosesIt) {
   Session s(RunTablaturoskope);
   EXPECT_SCREEN_MATCHES(s.console().Cells(), "screens/golden/help_screen.txt");
-  EXPECT_FALSE(s.console().CurrentDisplay().cursorVisible);
+  EXPECT_FALSE(s.console().CurrentDisplay().view.cursorVisible);
   // Three keys at once: one closes the help screen, the others are dropped with it, so the
   // board comes up on root A with the greeting, not on G with "Wrong Key".
   s.burst("3x5");
@@ -77,7 +77,7 @@ TEST(ExitReport, ReportsTheRunOnAClearedScreenAndEndsWithZero) {
   EXPECT_GE(s.nowMs() - before, 31 * 64u + 32u);
   EXPECT_LT(s.nowMs() - before, 31 * 64u + 32u + 100u);
   EXPECT_SCREEN_MATCHES(s.console().Cells(), "app/golden/exit_report.txt");
-  EXPECT_TRUE(s.console().CurrentDisplay().cursorVisible);
+  EXPECT_TRUE(s.console().CurrentDisplay().view.cursorVisible);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(ScreenTest, VideoModesAndGraphics) {
   EXPECT_EQ(con.CurrentDisplay().palette[36 * 3 + 2], 7);
   con.SetVideoMode(2);
   EXPECT_EQ(Ch(3, 3), ' ');
-  EXPECT_TRUE(con.CurrentDisplay().cursorVisible);
+  EXPECT_TRUE(con.CurrentDisplay().view.cursorVisible);
   EXPECT_EQ(con.CurrentDisplay().palette[35 * 3], 0);  // the standard palette is back
 }
 

@@ -113,9 +113,13 @@ TEST(CodePage866Terminal, CapitalsThatAreC1ControlsNeverReachTheTerminal) {
     return o;
   };
   PtyTerminal utf8(run(false)), eightBit(run(true));
+  // The UTF-8 run may still be drawing too: it is read on while the two are compared.
+  auto alike = [&] {
+    utf8.Pump(5);
+    return Differences(utf8, eightBit).empty();
+  };
   ASSERT_TRUE(utf8.WaitForText("Press any key to continue..."));
-  ASSERT_TRUE(eightBit.WaitFor([&] { return Differences(utf8, eightBit).empty(); }))
-      << Differences(utf8, eightBit);
+  ASSERT_TRUE(eightBit.WaitFor(alike)) << Differences(utf8, eightBit);
 
   struct Step {
     std::string keys, utf8Shows;
@@ -129,9 +133,8 @@ TEST(CodePage866Terminal, CapitalsThatAreC1ControlsNeverReachTheTerminal) {
     utf8.Send(step.keys);
     eightBit.Send(step.keys);
     ASSERT_TRUE(utf8.WaitForText(step.utf8Shows)) << utf8.ScreenText();
-    ASSERT_TRUE(eightBit.WaitFor([&] { return Differences(utf8, eightBit).empty(); }))
-        << "after " << step.utf8Shows << ":\n"
-        << Differences(utf8, eightBit) << eightBit.ScreenText();
+    ASSERT_TRUE(eightBit.WaitFor(alike)) << "after " << step.utf8Shows << ":\n"
+                                         << Differences(utf8, eightBit) << eightBit.ScreenText();
   }
   for (unsigned char c : eightBit.Output()) ASSERT_FALSE(c >= 0x80 && c <= 0x9F) << int(c);
 }

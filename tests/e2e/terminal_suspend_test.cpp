@@ -57,6 +57,15 @@ TEST(TerminalSuspend, StopAndContinueRoundsLeaveTheTerminalToTheForeground) {
     return t.ForegroundGroup() == shell && t.ModeNow() == shellMode && !t.AltScreen() &&
            ProcessState(program) != 'T';
   };
+  // The job stopped and the program with it, though the continue came last. The kernel discards
+  // a SIGCONT that comes in the last instant before the program stops itself, which cannot be
+  // told from one that came before the stop; once in a while a round may so end stopped. A stop
+  // carried out after a continue that the program had already read is a fault.
+  auto stoppedWithShell = [&] {
+    return t.ForegroundGroup() == shell && t.ModeNow() == shellMode && !t.AltScreen() &&
+           ProcessState(program) == 'T';
+  };
+  int endedStopped = 0;
   auto describe = [&] {
     return "foreground " + std::to_string(t.ForegroundGroup()) + " (job " + std::to_string(job) +
            ", shell " + std::to_string(shell) + "), mode " +
@@ -69,18 +78,27 @@ TEST(TerminalSuspend, StopAndContinueRoundsLeaveTheTerminalToTheForeground) {
 
   for (int round = 0; round < 200; ++round) {
     kill(program, SIGTSTP);
-    // Every other round the continue comes only once the stop has taken effect; otherwise at
-    // once, so the two often arrive together.
-    if (round % 2) t.WaitFor([&] { return ProcessState(program) == 'T'; }, 2000);
+    // Every other round the continue comes only once the stop has taken effect (it must, the
+    // stop being the last signal sent); otherwise at once, so the two often arrive together.
+    if (round % 2) {
+      ASSERT_TRUE(t.WaitFor([&] { return ProcessState(program) == 'T'; }, 3000))
+          << "round " << round << ": not stopped; " << describe();
+    }
     kill(program, SIGCONT);
-    // Right at the round's end: one of the two steady states, soon.
-    ASSERT_TRUE(t.WaitFor([&] { return ownedByProgram() || ownedByShell(); }, 3000))
+    // Right at the round's end: one of the steady states, soon.
+    ASSERT_TRUE(t.WaitFor(
+        [&] {
+          return ownedByProgram() || ownedByShell() || (round % 2 == 0 && stoppedWithShell());
+        },
+        3000))
         << "round " << round << ": " << describe();
-    if (ownedByShell()) {
+    if (stoppedWithShell()) ++endedStopped;
+    if (ownedByShell() || stoppedWithShell()) {
       t.Send("fg\r");
       ASSERT_TRUE(t.WaitFor(ownedByProgram, 3000)) << "round " << round << ", fg: " << describe();
     }
   }
+  EXPECT_LE(endedStopped, 2) << "rounds that ended stopped though the continue came last";
   t.Send(PtyTerminal::Key("Ctrl-C"));
   ASSERT_TRUE(t.WaitFor([&] { return fs::exists(dir / "rc"); }));
   EXPECT_EQ(ReadWholeFile(dir / "rc"), "255\n");

@@ -159,7 +159,7 @@ class WindowTest : public ::testing::Test {
   }
 
   Pixels Draw(const Display& d, bool blinkHidden = false) const {
-    if (d.videoMode == 0x13) return FromPicture(EnlargePicture(RenderGraphics(d), 2));
+    if (d.view.videoMode == 0x13) return FromPicture(EnlargePicture(RenderGraphics(d), 2));
     return FromPicture(RenderCells(d, glyphs_, 9, TextPhase{!blinkHidden, false}));
   }
 
@@ -208,7 +208,7 @@ class WindowTest : public ::testing::Test {
   void ExpectWindowShows(unsigned long window, const Display& d, const std::string& name) {
     const std::vector<Pixels> wanted = ToolPictures(d, name);
     ASSERT_FALSE(wanted.empty());
-    const Pixels photo = WaitForPhoto(window, d.videoMode == 0x13, [&](const Pixels& p) {
+    const Pixels photo = WaitForPhoto(window, d.view.videoMode == 0x13, [&](const Pixels& p) {
       for (const Pixels& w : wanted)
         if (p == w) return true;
       return false;
@@ -254,7 +254,7 @@ TEST_F(WindowTest, ScreensAsTheScreenshotToolDrawsThem) {
       const Display want = s.console().CurrentDisplay();
       server_->Key(window, step.xdotool);
       const Pixels wanted = Draw(want);
-      WaitForPhoto(window, want.videoMode == 0x13, [&](const Pixels& p) {
+      WaitForPhoto(window, want.view.videoMode == 0x13, [&](const Pixels& p) {
         return p == wanted || (HasBlinkingCells(want) && p == Draw(want, true));
       });
     }
@@ -278,7 +278,7 @@ TEST_F(WindowTest, ScreensAsTheScreenshotToolDrawsThem) {
     frames.push_back(s.console().CurrentDisplay());
     s.idle(14);
   }
-  ASSERT_EQ(frames.back().videoMode, 0x13);
+  ASSERT_EQ(frames.back().view.videoMode, 0x13);
   Pixels photo = WaitForPhoto(window, true, [&](const Pixels& p) { return p.width == 640; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the first frames
   photo = Photo(window, true);
@@ -288,7 +288,7 @@ TEST_F(WindowTest, ScreensAsTheScreenshotToolDrawsThem) {
       << "the bars beside the graphics are black";
   int matched = -1;
   for (size_t i = 0; i < frames.size(); ++i)
-    if (frames[i].videoMode == 0x13 && Draw(frames[i]) == photo) matched = static_cast<int>(i);
+    if (frames[i].view.videoMode == 0x13 && Draw(frames[i]) == photo) matched = static_cast<int>(i);
   ASSERT_GE(matched, 0) << "the photo is none of the saver's frames";
   const std::vector<Pixels> tool = ToolPictures(frames[matched], "saver");
   ASSERT_EQ(tool.size(), 1u);

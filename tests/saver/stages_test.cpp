@@ -135,7 +135,7 @@ TEST(GraphicsStageTest, KeyIsDroppedAndTheSaverKeystrokeArrivesOnTheScreenPutBac
   s.burst("ab");
   EXPECT_EQ(log.keys, std::vector<uint8_t>{10});
   EXPECT_EQ(s.console().VideoMode(), 2);
-  EXPECT_FALSE(s.console().CurrentDisplay().cursorVisible);
+  EXPECT_FALSE(s.console().CurrentDisplay().view.cursorVisible);
   EXPECT_EQ(s.console().CurrentDisplay().palette, StandardVgaPalette());
   EXPECT_EQ(DifferingCellsOutsideClock(log.screenAtFirstKey, testing::PatternScreen()), 0);
   EXPECT_EQ(s.console().LockKeyStates(), kAllOff);

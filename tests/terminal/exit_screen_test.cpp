@@ -39,8 +39,8 @@ TEST(ExitScreen, RowsUpToTheLastUsedOneInTheirColours) {
   Display d = Blank();
   Put(d, 1, 1, " Program  started: 10:00:00", 0x03);
   Put(d, 1, 3, " Thanks", 0x0A);
-  d.cursorRow = 4;  // the next row, blank: the prompt goes there
-  d.cursorColumn = 1;
+  d.view.cursorRow = 4;  // the next row, blank: the prompt goes there
+  d.view.cursorColumn = 1;
   std::string out;
   AppendExitScreen(d, {}, out);
   EXPECT_EQ(Lines(out), 3);
@@ -57,7 +57,7 @@ TEST(ExitScreen, RowsUpToTheLastUsedOneInTheirColours) {
 TEST(ExitScreen, CursorBelowTheTextKeepsTheRowsBetween) {
   Display d = Blank();
   Put(d, 1, 1, "x", 0x07);
-  d.cursorRow = 6;
+  d.view.cursorRow = 6;
   std::string out;
   AppendExitScreen(d, {}, out);
   EXPECT_EQ(Lines(out), 5);
@@ -66,7 +66,7 @@ TEST(ExitScreen, CursorBelowTheTextKeepsTheRowsBetween) {
 TEST(ExitScreen, ColouredBlanksCount) {
   Display d = Blank();
   Put(d, 1, 2, "    ", 0x10);  // blue ground without text
-  d.cursorRow = 1;
+  d.view.cursorRow = 1;
   std::string out;
   AppendExitScreen(d, {}, out);
   EXPECT_EQ(Lines(out), 2);

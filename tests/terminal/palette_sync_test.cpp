@@ -14,7 +14,7 @@ namespace {
 
 Display TwoColourFrame() {
   Display d;
-  d.videoMode = 0x13;
+  d.view.videoMode = 0x13;
   d.frame.assign(kGraphicsWidth * kGraphicsHeight, 7);
   // The first four pixel rows, which the upper halves of the top cells sample: entry 40.
   for (int i = 0; i < 4 * kGraphicsWidth; ++i) d.frame[i] = 40;

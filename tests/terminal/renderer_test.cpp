@@ -49,14 +49,15 @@ struct Screen {
     originRow = std::max(0, (rows - kRows) / 2);
     shownRows = std::min(rows, kRows);
     renderer.Place(originColumn, originRow, columns, shownRows);
-    display.cursorVisible = false;
+    display.view.cursorVisible = false;
   }
   size_t Show(bool blinkVisible = true) {
     CellGrid grid;
     ComposeText(display, renderer.Style().tier, blinkVisible, grid);
     std::string& out = lastFrame;
     out.clear();
-    renderer.Frame(grid, {display.cursorVisible, display.cursorColumn, display.cursorRow}, out);
+    renderer.Frame(
+        grid, {display.view.cursorVisible, display.view.cursorColumn, display.view.cursorRow}, out);
     vt.Feed(out);
     return out.size();
   }
@@ -74,9 +75,9 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
     for (int col = 0; col < kColumns && failures < 5; ++col) {
       const uint8_t ch = CellChar(s.display.cells, col + 1, row + 1);
       const uint8_t a = CellAttr(s.display.cells, col + 1, row + 1);
-      const bool blinks = s.display.blinkEnabled && (a & 0x80);
+      const bool blinks = s.display.view.blinkEnabled && (a & 0x80);
       const int fg = a & 0x0F;
-      const int bg = s.display.blinkEnabled ? (a >> 4) & 7 : a >> 4;
+      const int bg = s.display.view.blinkEnabled ? (a >> 4) & 7 : a >> 4;
       const VTermScreenCell cell = s.vt.RawCell(s.originColumn + col, s.originRow + row);
       char32_t want = kCp866Glyphs[(blinks && !blinkVisible) ? ' ' : ch];
       if (s.renderer.Style().charset == Charset::Ascii)
@@ -88,7 +89,7 @@ void ExpectShows(const Screen& s, bool blinkVisible = true) {
         auto shown = [&](int j) -> uint8_t {
           if (j < 0 || j / kColumns != row) return 0;
           const bool hidden =
-              s.display.blinkEnabled && (s.display.cells[j * 2 + 1] & 0x80) && !blinkVisible;
+              s.display.view.blinkEnabled && (s.display.cells[j * 2 + 1] & 0x80) && !blinkVisible;
           return hidden ? ' ' : s.display.cells[j * 2];
         };
         if (shown(i) == 0x11 && shown(i + 1) == 0x10) want = char32_t(kAsciiTrianglePair[0]);
@@ -160,7 +161,7 @@ TEST(Renderer, WholeScreensOfEveryGlyphAndAttribute) {
     std::mt19937 rng(7);
     for (bool blinkEnabled : {true, false}) {
       Screen s(sc.style);
-      s.display.blinkEnabled = blinkEnabled;
+      s.display.view.blinkEnabled = blinkEnabled;
       FillRandom(s.display, rng);
       // Every byte at least once, in every attribute's row.
       for (int i = 0; i < 256; ++i) s.Set(i % 80, i / 80, static_cast<uint8_t>(i), 0x1F);
@@ -276,7 +277,7 @@ TEST(Renderer, BlinkingCellsBlankInTheHiddenPhaseOnly) {
 
 TEST(Renderer, WithoutBlinkBit7BrightensTheBackground) {
   Screen s({});
-  s.display.blinkEnabled = false;
+  s.display.view.blinkEnabled = false;
   s.Set(0, 0, 'Q', 0xC1);
   s.Show(false);
   ExpectShows(s, false);
@@ -300,8 +301,8 @@ TEST(Renderer, TerminalOfTwentyFourRowsLeavesRow25Out) {
   Screen s({}, 80, 24);
   std::mt19937 rng(13);
   FillRandom(s.display, rng);
-  s.display.cursorVisible = true;
-  s.display.cursorRow = 25;
+  s.display.view.cursorVisible = true;
+  s.display.view.cursorRow = 25;
   s.Show();
   ExpectShows(s);
   EXPECT_THAT(s.lastFrame, Not(HasSubstr("\x1b[?25h"))) << "the cursor of row 25 stays hidden";
@@ -314,9 +315,9 @@ TEST(Renderer, TerminalOfTwentyFourRowsLeavesRow25Out) {
 
 TEST(Renderer, CursorFollowsTheDisplay) {
   Screen s({});
-  s.display.cursorVisible = true;
-  s.display.cursorColumn = 17;
-  s.display.cursorRow = 9;
+  s.display.view.cursorVisible = true;
+  s.display.view.cursorColumn = 17;
+  s.display.view.cursorRow = 9;
   s.Set(40, 20, 'z', 0x07);
   s.Show();
   EXPECT_EQ(s.vt.Cursor().col, 16);

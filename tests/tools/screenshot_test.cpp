@@ -94,7 +94,7 @@ TEST_F(Pictures, CellsShowGlyphsInTheirColours) {
   ExpectCell(pic, 50, 20, 0, kTextColours[7], kTextColours[0], 9, false);
 
   // Without blinking, bit 7 brightens the background instead; 8-pixel cells have no ninth column.
-  d.blinkEnabled = false;
+  d.view.blinkEnabled = false;
   const Picture narrow = RenderCells(d, glyphs_, 8);
   ASSERT_EQ(narrow.width, 640);
   ExpectCell(narrow, 22, 7, 0x8D, kTextColours[14], kTextColours[9], 8, false);
@@ -106,13 +106,13 @@ TEST_F(Pictures, BlinkPhaseAndCursor) {
   Put(d, 5, 3, 'X', 0x9E);   // blinking yellow on blue
   Put(d, 6, 3, 'Y', 0x1E);   // the same without the blink bit
   Put(d, 7, 3, 0xC4, 0x2F);  // where the cursor stands: white on green
-  d.cursorColumn = 7;
-  d.cursorRow = 3;
+  d.view.cursorColumn = 7;
+  d.view.cursorRow = 3;
   struct Case {
     bool blinkVisible, cursorOn, cursorShown;
   };
   for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
-    d.cursorVisible = c.cursorShown;
+    d.view.cursorVisible = c.cursorShown;
     const Picture pic = RenderCells(d, glyphs_, 9, TextPhase{c.blinkVisible, c.cursorOn});
     // Hidden, the blinking character is all background; the steady one never changes.
     if (c.blinkVisible)
@@ -137,7 +137,7 @@ TEST_F(Pictures, BlinkPhaseAndCursor) {
 
 TEST(GraphicsPicture, PaletteEntriesInEightBitsAndDoubledPixels) {
   Display d;
-  d.videoMode = 0x13;
+  d.view.videoMode = 0x13;
   d.frame.assign(320 * 200, 0);
   d.frame[0] = 35;
   d.frame[319 + 199 * 320] = 99;

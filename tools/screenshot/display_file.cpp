@@ -15,11 +15,11 @@ constexpr size_t kFrameBytes = static_cast<size_t>(kGraphicsWidth) * kGraphicsHe
 
 bool WriteDisplayFile(const std::string& path, const Display& d, std::string& error) {
   std::vector<char> bytes(kMagic, kMagic + 4);
-  for (int v :
-       {d.videoMode, int{d.blinkEnabled}, int{d.cursorVisible}, d.cursorColumn, d.cursorRow})
+  for (int v : {d.view.videoMode, int{d.view.blinkEnabled}, int{d.view.cursorVisible},
+                d.view.cursorColumn, d.view.cursorRow})
     bytes.push_back(static_cast<char>(v));
   bytes.insert(bytes.end(), d.cells.begin(), d.cells.end());
-  if (d.videoMode == 0x13) {
+  if (d.view.videoMode == 0x13) {
     if (d.frame.size() != kFrameBytes) {
       error = "graphics display without its frame";
       return false;
@@ -45,14 +45,14 @@ std::optional<Display> ReadDisplayFile(const std::string& path, std::string& err
     return std::nullopt;
   }
   Display d;
-  d.videoMode = b[4];
-  d.blinkEnabled = b[5] != 0;
-  d.cursorVisible = b[6] != 0;
-  d.cursorColumn = b[7];
-  d.cursorRow = b[8];
+  d.view.videoMode = b[4];
+  d.view.blinkEnabled = b[5] != 0;
+  d.view.cursorVisible = b[6] != 0;
+  d.view.cursorColumn = b[7];
+  d.view.cursorRow = b[8];
   std::memcpy(d.cells.data(), &b[kHeader], kCellBytes);
   const size_t graphicsAt = kHeader + kCellBytes;
-  if (d.videoMode == 0x13) {
+  if (d.view.videoMode == 0x13) {
     if (b.size() != graphicsAt + kFrameBytes + d.palette.size()) {
       error = path + ": graphics display cut short";
       return std::nullopt;

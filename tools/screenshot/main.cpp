@@ -36,7 +36,7 @@ int Usage() {
 
 tks::Picture DrawDisplay(const tks::Display& d, const tks::CellGlyphs& glyphs, int cellWidth,
                          bool blinkHidden) {
-  if (d.videoMode == 0x13) return tks::EnlargePicture(tks::RenderGraphics(d), 2);
+  if (d.view.videoMode == 0x13) return tks::EnlargePicture(tks::RenderGraphics(d), 2);
   return tks::RenderCells(d, glyphs, cellWidth, tks::TextPhase{!blinkHidden, false});
 }
 

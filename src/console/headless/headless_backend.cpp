@@ -58,8 +58,8 @@ bool HeadlessBackend::BreakRequested() {
 
 void HeadlessBackend::Present(const Display& display) {
   ++presents_;
-  if (videoModes_.empty() || videoModes_.back() != display.videoMode)
-    videoModes_.push_back(display.videoMode);
+  if (videoModes_.empty() || videoModes_.back() != display.view.videoMode)
+    videoModes_.push_back(display.view.videoMode);
 }
 
 void HeadlessBackend::Sleep(int ms) {

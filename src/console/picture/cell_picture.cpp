@@ -40,10 +40,10 @@ void DrawCell(const Display& display, const CellGlyphs& glyphs, int cellWidth, T
   const uint8_t ch = display.cells[CellOffset(col + 1, row + 1)];
   const uint8_t attr = display.cells[CellOffset(col + 1, row + 1) + 1];
   const Rgb8 fg = kTextColours[attr & 0x0F];
-  const Rgb8 bg = kTextColours[display.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
-  const bool hidden = display.blinkEnabled && (attr & 0x80) && !phase.blinkVisible;
-  const bool cursorHere = display.cursorVisible && phase.cursorOn &&
-                          col + 1 == display.cursorColumn && row + 1 == display.cursorRow;
+  const Rgb8 bg = kTextColours[display.view.blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
+  const bool hidden = display.view.blinkEnabled && (attr & 0x80) && !phase.blinkVisible;
+  const bool cursorHere = display.view.cursorVisible && phase.cursorOn &&
+                          col + 1 == display.view.cursorColumn && row + 1 == display.view.cursorRow;
   const int g = glyphs.glyph[ch];
   const bool lineGraphics = ch >= 0xC0 && ch <= 0xDF;
   for (int y = 0; y < font.height; ++y) {

@@ -28,7 +28,7 @@ void AppendExitScreen(const Display& display, const RenderStyle& style, std::str
     if (lastColumn[row] >= 0) lastRow = row;
   }
   // The cursor's row, when blank, is where the shell prompt goes.
-  lastRow = std::max(lastRow, display.cursorRow - 2);
+  lastRow = std::max(lastRow, display.view.cursorRow - 2);
 
   CellGrid grid{};
   ComposeText(display, style.tier, true, grid);

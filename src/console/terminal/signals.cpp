@@ -38,8 +38,12 @@ struct EmergencyState {
 };
 EmergencyState emergency;
 
+// SIGCONTs handled so far; the handler runs with every signal blocked, so the increment is whole.
+volatile sig_atomic_t continues = 0;
+
 void ForwardSignal(int sig) {
   const int saved = errno;
+  if (sig == SIGCONT) continues = continues + 1;
   const unsigned char b = static_cast<unsigned char>(sig);
   if (pipeWrite >= 0) {
     ssize_t ignored = write(pipeWrite, &b, 1);
@@ -165,15 +169,23 @@ bool JobMateStopped() {
   return false;
 }
 
-void SuspendSelf() {
+int ContinueCount() {
+  return continues;
+}
+
+bool SuspendSelf(int continuesSeen) {
   signal(SIGTSTP, SIG_DFL);
   sigset_t set, old;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, &old);
-  kill(0, SIGTSTP);  // the whole job stops, as Ctrl-Z would stop it
+  // The last look, as close to the stop as can be: a SIGCONT that comes between it and the stop
+  // is discarded by the kernel when the stop is sent.
+  const bool stop = continues == continuesSeen;
+  if (stop) kill(0, SIGTSTP);  // the whole job stops, as Ctrl-Z would stop it
   sigprocmask(SIG_SETMASK, &old, nullptr);
   Forward(SIGTSTP, SA_RESTART);
+  return stop;
 }
 
 }  // namespace tks

@@ -33,8 +33,11 @@ void ClearEmergencyRestore();
 // still stopped, whoever continued us alone (a `bash -c` wrapper is such a parent).
 bool JobMateStopped();
 
-// Stops the process as SIGTSTP would, returning once it is continued. The caller gives the
-// terminal back before and takes it again after.
-void SuspendSelf();
+// How many SIGCONTs have come so far.
+int ContinueCount();
+// Stops the process (and its job) as SIGTSTP would, returning once it is continued, unless a
+// SIGCONT came after `continuesSeen` were counted: that continue undoes the stop before it
+// happens (false). The caller gives the terminal back before and takes it again after.
+bool SuspendSelf(int continuesSeen);
 
 }  // namespace tks

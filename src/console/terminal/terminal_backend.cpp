@@ -294,7 +294,7 @@ void TerminalBackend::Close(const Display* exitScreen) {
   // Given back already when the program ends while suspended or in the background.
   if (held_) {
     std::string s = LeaveBytes();
-    if (exitScreen && exitScreen->videoMode != 0x13) {
+    if (exitScreen && exitScreen->view.videoMode != 0x13) {
       // After the leave bytes the Linux console reads its 8-bit code page again.
       RenderStyle style = caps_.style;
       if (caps_.consoleUtf8Switch) style.charset = Charset::Ibm866;
@@ -366,7 +366,7 @@ void TerminalBackend::Render() {
     renderer_.Invalidate();
     return;
   }
-  if (last_.videoMode == 0x13) {
+  if (last_.view.videoMode == 0x13) {
     const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
       const bool wasDirty = palette_.Dirty();
@@ -400,12 +400,12 @@ void TerminalBackend::Render() {
     changedRows_ = 0;
   }
   CursorState cursor;
-  cursor.visible = last_.cursorVisible && last_.videoMode != 0x13;
-  cursor.column = last_.cursorColumn;
-  cursor.row = last_.cursorRow;
+  cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
+  cursor.column = last_.view.cursorColumn;
+  cursor.row = last_.view.cursorRow;
   const size_t before = out_.size();
   renderer_.Frame(grid_, cursor, out_);
-  if (last_.videoMode == 0x13 && !paletteIndexed_) {
+  if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = out_.size() - before;
     nextCellsFrameMs_ =
         SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
@@ -417,11 +417,9 @@ void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
-  if (haveLast_ && open_ && !tooSmall_ && display.videoMode != 0x13 &&
-      last_.videoMode == display.videoMode && last_.blinkEnabled == display.blinkEnabled &&
-      last_.cursorVisible == display.cursorVisible && last_.cursorColumn == display.cursorColumn &&
-      last_.cursorRow == display.cursorRow &&
-      (blinkVisible == renderedBlinkVisible_ || !blinking_) && last_.cells == display.cells) {
+  if (haveLast_ && open_ && !tooSmall_ && display.view.videoMode != 0x13 &&
+      last_.view == display.view && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
+      last_.cells == display.cells) {
     RenderSideBytes();
     return;
   }
@@ -429,15 +427,12 @@ void TerminalBackend::Present(const Display& display) {
     if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
                     kColumns * 2) != 0)
       changedRows_ |= 1u << row;
-  if (last_.videoMode != display.videoMode || last_.blinkEnabled != display.blinkEnabled)
+  if (last_.view.videoMode != display.view.videoMode ||
+      last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;
   last_.cells = display.cells;
-  last_.videoMode = display.videoMode;
-  last_.blinkEnabled = display.blinkEnabled;
-  last_.cursorVisible = display.cursorVisible;
-  last_.cursorColumn = display.cursorColumn;
-  last_.cursorRow = display.cursorRow;
-  if (display.videoMode == 0x13) {
+  last_.view = display.view;
+  if (display.view.videoMode == 0x13) {
     // Copied only when the pixels changed: the saver's picture stays and its palette cycles.
     if (last_.frameVersion != display.frameVersion || last_.frame.empty()) {
       last_.frame = display.frame;
@@ -558,10 +553,11 @@ bool TerminalBackend::ContinuedAfter(size_t index) {
 void TerminalBackend::Suspend(size_t index) {
   GiveBack();
   // A continue that came while the terminal was given back ends the stop before it begins.
+  const int continues = ContinueCount();
   if (ContinuedAfter(index)) return;
-  SuspendSelf();
-  // Continued: the SIGCONT that woke us is in the batch now; the terminal is taken back after
-  // the batch, and only if we are in the foreground.
+  SuspendSelf(continues);
+  // Continued (or not stopped at all): the SIGCONT is in the batch now; the terminal is taken
+  // back after the batch, and only if we are in the foreground.
   TakeSignals(signals_);
 }
 
@@ -655,7 +651,7 @@ void TerminalBackend::CheckEnd() {
 // wakes about once a second: on a virtual machine each wake-up costs some 25 us of CPU, and
 // fifty of them a second would be 0.1 % of a core by themselves.
 int TerminalBackend::InputWaitMs() {
-  if (!haveLast_ || last_.videoMode == 0x13) return kGraphicsWaitMs;
+  if (!haveLast_ || last_.view.videoMode == 0x13) return kGraphicsWaitMs;
   int wait = MsToNextSecond();
   const uint64_t now = SteadyMs();
   if (blinking_) wait = std::min(wait, kBlinkPhaseMs - static_cast<int>(now % kBlinkPhaseMs));

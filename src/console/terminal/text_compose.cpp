@@ -87,7 +87,7 @@ const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
 
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
                  uint32_t rows) {
-  const AttributeLooks& looks = LooksFor(tier, display.blinkEnabled);
+  const AttributeLooks& looks = LooksFor(tier, display.view.blinkEnabled);
   for (int row = 0; row < kRows; ++row) {
     if (!(rows >> row & 1)) continue;
     for (int i = row * kColumns; i < (row + 1) * kColumns; ++i) {
@@ -99,7 +99,7 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
 }
 
 bool HasBlinkingCells(const Display& display) {
-  if (!display.blinkEnabled || display.videoMode == 0x13) return false;
+  if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
   for (int i = 0; i < kColumns * kRows; ++i)
     if (display.cells[i * 2 + 1] & 0x80) return true;
   return false;

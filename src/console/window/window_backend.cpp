@@ -64,7 +64,7 @@ class WindowBackend final : public Backend {
   void CloseRequested();
   void ToggleFullScreen();
   TextPhase PhaseNow(uint64_t nowMs) const;
-  bool PhaseMatters() const { return last_.cursorVisible || blinking_; }
+  bool PhaseMatters() const { return last_.view.cursorVisible || blinking_; }
   void DrawText(TextPhase phase);
   void DrawGraphics();
   // Makes the window surface ready for the mode's picture; true when it was laid out anew (the
@@ -296,17 +296,18 @@ void WindowBackend::HandleSignals() {
       case SIGINT:
         break_ = true;
         break;
-      case SIGTERM:
-      case SIGHUP:
-        endCode_ = 128 + sig;
-        break;
       case SIGTSTP:
         // Stopped from the terminal we were started from: nothing sounds meanwhile.
         sound_.Mute(true);
-        SuspendSelf();
+        SuspendSelf(ContinueCount());
         sound_.Mute(false);
         break;
+      case SIGWINCH:
+      case SIGCONT:
+        break;
       default:
+        // SIGTERM, SIGHUP and every other signal that would end the process.
+        if (endCode_ == 0) endCode_ = 128 + sig;
         break;
     }
   }
@@ -385,12 +386,12 @@ void WindowBackend::DrawText(TextPhase phase) {
     for (int col = 0; col < kColumns; ++col) {
       const int i = row * kColumns + col;
       const uint8_t ch = last_.cells[i * 2], attr = last_.cells[i * 2 + 1];
-      const bool hidden = last_.blinkEnabled && (attr & 0x80) && !phase.blinkVisible;
-      const bool cursor = last_.cursorVisible && phase.cursorOn && col + 1 == last_.cursorColumn &&
-                          row + 1 == last_.cursorRow;
+      const bool hidden = last_.view.blinkEnabled && (attr & 0x80) && !phase.blinkVisible;
+      const bool cursor = last_.view.cursorVisible && phase.cursorOn &&
+                          col + 1 == last_.view.cursorColumn && row + 1 == last_.view.cursorRow;
       const uint32_t shows = 1u << 31 | uint32_t{ch} | uint32_t{attr} << 8 |
                              uint32_t{hidden} << 16 | uint32_t{cursor} << 17 |
-                             uint32_t{last_.blinkEnabled} << 18;
+                             uint32_t{last_.view.blinkEnabled} << 18;
       if (drawnCells_[i] == shows) continue;
       drawnCells_[i] = shows;
       DrawCell(last_, glyphs_, kCellWidth, phase, col, row, picture_);
@@ -466,7 +467,7 @@ void WindowBackend::DrawGraphics() {
 void WindowBackend::Redraw() {
   surface_ = nullptr;  // lay out anew: the window may have a new size
   std::fill(drawnCells_.begin(), drawnCells_.end(), 0);
-  if (last_.videoMode == 0x13) {
+  if (last_.view.videoMode == 0x13) {
     DrawGraphics();
   } else {
     DrawText(PhaseNow(HostSteadyMs()));
@@ -483,12 +484,12 @@ void WindowBackend::Present(const Display& display) {
   if (!window_ || break_) return;
   UpdateTitle();
   const uint64_t now = HostSteadyMs();
-  if (display.videoMode == 0x13) {
+  if (display.view.videoMode == 0x13) {
     // The palette changes every frame of the saver: it is compared first.
-    if (haveLast_ && last_.videoMode == 0x13 && last_.palette == display.palette &&
+    if (haveLast_ && last_.view.videoMode == 0x13 && last_.palette == display.palette &&
         last_.frame == display.frame)
       return;
-    last_.videoMode = display.videoMode;
+    last_.view.videoMode = display.view.videoMode;
     last_.frame = display.frame;
     last_.palette = display.palette;
     haveLast_ = true;
@@ -497,23 +498,25 @@ void WindowBackend::Present(const Display& display) {
     return;
   }
   const TextPhase phase = PhaseNow(now);
-  const bool modeChanged = !haveLast_ || last_.videoMode == 0x13;
-  if (!modeChanged && last_.cells == display.cells && last_.blinkEnabled == display.blinkEnabled &&
-      last_.cursorVisible == display.cursorVisible && last_.cursorColumn == display.cursorColumn &&
-      last_.cursorRow == display.cursorRow &&
+  const bool modeChanged = !haveLast_ || last_.view.videoMode == 0x13;
+  if (!modeChanged && last_.cells == display.cells &&
+      last_.view.blinkEnabled == display.view.blinkEnabled &&
+      last_.view.cursorVisible == display.view.cursorVisible &&
+      last_.view.cursorColumn == display.view.cursorColumn &&
+      last_.view.cursorRow == display.view.cursorRow &&
       (!PhaseMatters() ||
        (phase.blinkVisible == drawnPhase_.blinkVisible && phase.cursorOn == drawnPhase_.cursorOn)))
     return;
   last_.cells = display.cells;
-  last_.videoMode = display.videoMode;
-  last_.blinkEnabled = display.blinkEnabled;
-  last_.cursorVisible = display.cursorVisible;
-  last_.cursorColumn = display.cursorColumn;
-  last_.cursorRow = display.cursorRow;
+  last_.view.videoMode = display.view.videoMode;
+  last_.view.blinkEnabled = display.view.blinkEnabled;
+  last_.view.cursorVisible = display.view.cursorVisible;
+  last_.view.cursorColumn = display.view.cursorColumn;
+  last_.view.cursorRow = display.view.cursorRow;
   last_.frame.clear();
   haveLast_ = true;
   blinking_ = false;
-  if (last_.blinkEnabled)
+  if (last_.view.blinkEnabled)
     for (int i = 0; i < kColumns * kRows; ++i)
       blinking_ = blinking_ || (last_.cells[i * 2 + 1] & 0x80);
   DrawText(phase);
@@ -527,11 +530,11 @@ void WindowBackend::Present(const Display& display) {
 int WindowBackend::BusyWaitMs() {
   const uint64_t now = HostSteadyMs();
   int wait = MsToNextSecond();
-  if (haveLast_ && last_.videoMode == 0x13) {
+  if (haveLast_ && last_.view.videoMode == 0x13) {
     wait = std::min(wait, 1000 / static_cast<int>(kFramesPerSecond));
   } else if (haveLast_) {
     if (blinking_) wait = std::min(wait, static_cast<int>(kBlinkHalfMs - now % kBlinkHalfMs));
-    if (last_.cursorVisible)
+    if (last_.view.cursorVisible)
       wait = std::min(wait, static_cast<int>(kCursorHalfMs - now % kCursorHalfMs));
   }
   if (const int lights = lights_.MsUntilDue(now); lights >= 0) wait = std::min(wait, lights);
@@ -568,10 +571,10 @@ void WindowBackend::Sleep(int ms) {
     const uint64_t nowUs = HostSteadyUs();
     if (nowUs >= until || endCode_ != 0 || break_) break;
     uint64_t wait = until - nowUs;
-    const bool text = haveLast_ && last_.videoMode != 0x13;
+    const bool text = haveLast_ && last_.view.videoMode != 0x13;
     if (text && PhaseMatters()) {
       // The blink and the cursor go on during a pause.
-      const uint64_t half = last_.cursorVisible ? kCursorHalfMs : kBlinkHalfMs;
+      const uint64_t half = last_.view.cursorVisible ? kCursorHalfMs : kBlinkHalfMs;
       wait = std::min<uint64_t>(wait, (half - (nowUs / 1000) % half) * 1000);
     }
     WaitForEvents(wait);
@@ -637,7 +640,7 @@ std::unique_ptr<Backend> OpenWindow(const WindowOptions& options, std::string& e
 void CloseWindow(std::unique_ptr<Backend> window, const Display& last, bool leaveScreen) {
   auto* w = dynamic_cast<WindowBackend*>(window.get());
   if (!w) return;
-  const bool report = leaveScreen && !w->EndedBySignal() && last.videoMode != 0x13;
+  const bool report = leaveScreen && !w->EndedBySignal() && last.view.videoMode != 0x13;
   w->Close();
   window.reset();
   if (report) WriteExitScreen(last);
