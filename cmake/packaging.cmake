@@ -28,7 +28,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # versions it needs, as dpkg-shlibdeps reads them from the binary itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sound library is opened only when a tone plays; without it tones fall back to the bell.
-# The window (--window) draws with the VGA console font of console-setup-linux.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, console-setup-linux")
+# The window (--window) opens SDL2 when asked for, and draws with the VGA console font of
+# console-setup-linux.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, libsdl2-2.0-0, console-setup-linux")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -9,6 +9,7 @@
 
 #include "screenshot/scenes.h"
 #include "support/golden_screen.h"
+#include "support/screen_cells.h"
 
 namespace tks {
 namespace {
@@ -19,10 +20,10 @@ std::string SongFolder() {
 }
 
 uint8_t Ch(const Display& d, int column, int row) {
-  return d.cells[((row - 1) * 80 + column - 1) * 2];
+  return CellChar(d.cells, column, row);
 }
 uint8_t At(const Display& d, int column, int row) {
-  return d.cells[((row - 1) * 80 + column - 1) * 2 + 1];
+  return CellAttr(d.cells, column, row);
 }
 
 TEST(EnglishScreens, KeepTheRussianLayoutCellForCell) {

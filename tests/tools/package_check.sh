@@ -21,8 +21,10 @@ for lib in $(ldd "$build/tablaturoskope" | awk '$3 ~ /^\// { print $1, $3 }' |
   [ -n "$pkg" ] || fail "no Debian package owns $lib"
   echo "$depends" | grep -q "\b$pkg\b" || fail "Depends '$depends' lacks $pkg (for $lib)"
 done
-# The sound library is opened at run time, so it is recommended rather than linked.
-dpkg-deb -f "$deb" Recommends | grep -q '\blibasound2\b' || fail "Recommends lacks libasound2"
+# The sound library and SDL2 are opened at run time, so they are recommended rather than linked.
+for lib in libasound2 libsdl2-2.0-0; do
+  dpkg-deb -f "$deb" Recommends | grep -q "\b$lib\b" || fail "Recommends lacks $lib"
+done
 dpkg-deb -x "$deb" "$work/root"
 answer=$("$work/root/usr/bin/tablaturoskope" --version </dev/null)
 [ "$answer" = "tablaturoskope $version" ] || fail "--version said '$answer'"

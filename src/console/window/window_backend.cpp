@@ -1,6 +1,5 @@
 #include "console/window/window_backend.h"
 
-#include <SDL2/SDL.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "console/terminal/lights_output.h"
 #include "console/terminal/signals.h"
 #include "console/window/pc_keyboard.h"
+#include "console/window/sdl_library.h"
 #include "console/window/window_layout.h"
 #include "console/window/window_sound.h"
 #include "console/window/x11_connection.h"
@@ -126,36 +126,37 @@ bool WindowBackend::Open(const WindowOptions& options, std::string& error) {
   std::vector<int> missing;
   glyphs_ = MapCp866Glyphs(font_, missing);
 
+  if (!sdl::Load(error)) return false;
   // Our own signal pipe wakes the wait; SDL's handlers would only turn Ctrl-C into a quit event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl::Fn().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The pixels are ours, drawn straight into the window's shared-memory image: the picture is
   // small, and a GL context would cost more without a GPU (Mesa's software GL wakes a thread per
   // core for every frame) and buy nothing here. SDL_FRAMEBUFFER_ACCELERATION in the environment
   // still chooses otherwise.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  sdl::Fn().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl::Fn().Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + sdl::Fn().GetError();
     return false;
   }
   int scale = options.scale;
   const PixelRect base = BaseRaster(false, aspect_);
   if (scale <= 0) {
     SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+    scale = sdl::Fn().GetDisplayUsableBounds(0, &usable) == 0
                 ? LargestScale(usable.w, usable.h, aspect_, kDefaultMostScale)
                 : 1;
   }
-  window_ = SDL_CreateWindow("Tablaturoskope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             base.w * scale, base.h * scale, SDL_WINDOW_RESIZABLE);
-  if (!window_ || !SDL_GetWindowSurface(window_)) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  window_ = sdl::Fn().CreateWindow("Tablaturoskope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   base.w * scale, base.h * scale, SDL_WINDOW_RESIZABLE);
+  if (!window_ || !sdl::Fn().GetWindowSurface(window_)) {
+    error = std::string("cannot open a window: ") + sdl::Fn().GetError();
     Close();
     return false;
   }
-  SDL_StopTextInput();  // keys are read by their place, not through an input method
+  sdl::Fn().StopTextInput();  // keys are read by their place, not through an input method
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
                       SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_KEYUP})
-    SDL_EventState(type, SDL_IGNORE);
+    sdl::Fn().EventState(type, SDL_IGNORE);
   xFd_ = X11ConnectionFd(window_);
   signalFd_ = InstallSignalHandlers();
   signalsInstalled_ = true;
@@ -167,17 +168,17 @@ bool WindowBackend::Open(const WindowOptions& options, std::string& error) {
   textPixels_.assign(static_cast<size_t>(kTextRasterWidth) * kRasterHeight, 0);
   drawnCells_.assign(kColumns * kRows, 0);
   PrepareSurface(false);
-  SDL_UpdateWindowSurface(window_);
+  sdl::Fn().UpdateWindowSurface(window_);
   return true;
 }
 
 void WindowBackend::Close() {
   sound_.Close();
-  const bool initialised = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (window_) SDL_DestroyWindow(window_);
+  const bool initialised = sdl::Fn().WasInit(SDL_INIT_VIDEO) != 0;
+  if (window_) sdl::Fn().DestroyWindow(window_);
   window_ = nullptr;
   surface_ = nullptr;
-  if (initialised) SDL_Quit();
+  if (initialised) sdl::Fn().Quit();
   if (signalsInstalled_) UninstallSignalHandlers();
   signalsInstalled_ = false;
   signalFd_ = -1;
@@ -188,8 +189,8 @@ void WindowBackend::Close() {
 void WindowBackend::WaitForEvents(uint64_t timeoutUs) {
   if (!window_) return;
   // Whatever Xlib has read already would not wake the poll: it is taken first.
-  SDL_PumpEvents();
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  sdl::Fn().PumpEvents();
+  if (sdl::Fn().HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   if (xFd_ >= 0) {
     pollfd fds[2] = {{xFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
     const timespec ts{static_cast<time_t>(timeoutUs / 1000000),
@@ -197,7 +198,7 @@ void WindowBackend::WaitForEvents(uint64_t timeoutUs) {
     ppoll(fds, signalFd_ >= 0 ? 2 : 1, &ts, nullptr);
   } else {
     // Another video driver: SDL's own wait, which a signal does not cut short.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>((timeoutUs + 999) / 1000));
+    sdl::Fn().WaitEventTimeout(nullptr, static_cast<int>((timeoutUs + 999) / 1000));
   }
 }
 
@@ -205,7 +206,7 @@ void WindowBackend::HandleEvents() {
   if (!window_) return;
   SDL_Event e;
   bool redraw = false;
-  while (SDL_PollEvent(&e)) {
+  while (sdl::Fn().PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         CloseRequested();
@@ -278,12 +279,12 @@ void WindowBackend::CloseRequested() {
   // The window goes at once; the program ends as after Ctrl-Break at its next write or read.
   break_ = true;
   sound_.Close();
-  if (window_) SDL_HideWindow(window_);
+  if (window_) sdl::Fn().HideWindow(window_);
 }
 
 void WindowBackend::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  sdl::Fn().SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void WindowBackend::HandleSignals() {
@@ -327,7 +328,7 @@ TextPhase WindowBackend::PhaseNow(uint64_t nowMs) const {
 
 bool WindowBackend::PrepareSurface(bool graphics) {
   // A resized window has a new surface; the old pointer is not to be used again.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl::Fn().GetWindowSurface(window_);
   if (!surface || surface->format->BytesPerPixel != 4) return false;
   const PixelRect r = FitRaster(surface->w, surface->h, graphics, aspect_);
   if (surface == surface_ && surface->format->format == surfaceFormat_ && r == placed_ &&
@@ -347,7 +348,7 @@ bool WindowBackend::PrepareSurface(bool graphics) {
   rowOf_.resize(r.h);
   for (int x = 0; x < r.w; ++x) columnOf_[x] = static_cast<int>(int64_t{x} * sourceWidth / r.w);
   for (int y = 0; y < r.h; ++y) rowOf_[y] = static_cast<int>(int64_t{y} * sourceHeight / r.h);
-  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  sdl::Fn().FillRect(surface_, nullptr, sdl::Fn().MapRGB(surface_->format, 0, 0, 0));
   return true;
 }
 
@@ -373,7 +374,7 @@ void WindowBackend::ShowTextRows(int fromRow, int toRow) {
   }
   if (first < 0) return;
   const SDL_Rect rows{placed_.x, placed_.y + first, placed_.w, last - first + 1};
-  SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  sdl::Fn().UpdateWindowSurfaceRects(window_, &rows, 1);
 }
 
 void WindowBackend::DrawText(TextPhase phase) {
@@ -399,7 +400,7 @@ void WindowBackend::DrawText(TextPhase phase) {
                           static_cast<size_t>(col * kCellWidth);
         for (int x = 0; x < kCellWidth; ++x) {
           const uint8_t* p = &picture_.rgb[(at + x) * 3];
-          textPixels_[at + x] = SDL_MapRGB(surface_->format, p[0], p[1], p[2]);
+          textPixels_[at + x] = sdl::Fn().MapRGB(surface_->format, p[0], p[1], p[2]);
         }
       }
       firstRow = std::min(firstRow, row);
@@ -409,7 +410,7 @@ void WindowBackend::DrawText(TextPhase phase) {
   drawnPhase_ = phase;
   if (laidOut) {
     ShowTextRows(0, kRasterHeight);
-    SDL_UpdateWindowSurface(window_);
+    sdl::Fn().UpdateWindowSurface(window_);
   } else if (lastRow >= 0) {
     ShowTextRows(firstRow * font_.height, (lastRow + 1) * font_.height);
   }
@@ -420,8 +421,9 @@ void WindowBackend::DrawGraphics() {
   if (!surface_) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
-    lut[i] = SDL_MapRGB(surface_->format, SixToEight(last_.palette[i * 3]),
-                        SixToEight(last_.palette[i * 3 + 1]), SixToEight(last_.palette[i * 3 + 2]));
+    lut[i] = sdl::Fn().MapRGB(surface_->format, SixToEight(last_.palette[i * 3]),
+                              SixToEight(last_.palette[i * 3 + 1]),
+                              SixToEight(last_.palette[i * 3 + 2]));
   if (last_.frame.size() < static_cast<size_t>(kGraphicsWidth) * kGraphicsHeight) return;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   rowPixels_.resize(placed_.w);
@@ -457,9 +459,9 @@ void WindowBackend::DrawGraphics() {
   // Once the bars beside the picture are black on the screen, only the picture goes there.
   const SDL_Rect picture{placed_.x, placed_.y, placed_.w, placed_.h};
   if (laidOut)
-    SDL_UpdateWindowSurface(window_);
+    sdl::Fn().UpdateWindowSurface(window_);
   else
-    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    sdl::Fn().UpdateWindowSurfaceRects(window_, &picture, 1);
 }
 
 void WindowBackend::Redraw() {
@@ -474,7 +476,8 @@ void WindowBackend::Redraw() {
 
 void WindowBackend::UpdateTitle() {
   std::string title;
-  if (lights_.TakeWindowTitle(HostSteadyMs(), title)) SDL_SetWindowTitle(window_, title.c_str());
+  if (lights_.TakeWindowTitle(HostSteadyMs(), title))
+    sdl::Fn().SetWindowTitle(window_, title.c_str());
 }
 
 void WindowBackend::Present(const Display& display) {

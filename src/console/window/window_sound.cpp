@@ -1,6 +1,6 @@
 #include "console/window/window_sound.h"
 
-#include <SDL2/SDL.h>
+#include "console/window/sdl_library.h"
 
 namespace tks {
 
@@ -20,7 +20,7 @@ void WindowSound::Callback(void* self, Uint8* stream, int len) {
 bool WindowSound::OpenDevice() {
   if (device_ != 0) return true;
   if (failed_) return false;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!sdl::Fn().WasInit(SDL_INIT_AUDIO) && sdl::Fn().InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failed_ = true;
     return false;
   }
@@ -32,13 +32,13 @@ bool WindowSound::OpenDevice() {
   want.callback = &WindowSound::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = sdl::Fn().OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     failed_ = true;
     return false;
   }
   silent_.store(true, std::memory_order_release);
-  SDL_PauseAudioDevice(device_, 0);
+  sdl::Fn().PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -65,7 +65,7 @@ void WindowSound::Tick(uint64_t nowMs) {
     return;
   }
   if (nowMs >= quietSinceMs_ + kCloseAfterMs) {
-    SDL_CloseAudioDevice(device_);
+    sdl::Fn().CloseAudioDevice(device_);
     device_ = 0;
   }
 }
@@ -79,7 +79,7 @@ int WindowSound::MsUntilDue(uint64_t nowMs) const {
 void WindowSound::Close() {
   hz_.store(0, std::memory_order_release);
   asked_ = 0;
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl::Fn().CloseAudioDevice(device_);
   device_ = 0;
 }
 

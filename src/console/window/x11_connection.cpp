@@ -1,7 +1,8 @@
 #include "console/window/x11_connection.h"
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+
+#include "console/window/sdl_library.h"
 
 namespace tks {
 
@@ -9,7 +10,7 @@ int X11ConnectionFd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+  if (sdl::Fn().GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
       info.info.x11.display)
     return ConnectionNumber(info.info.x11.display);
 #else
