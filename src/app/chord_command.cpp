@@ -23,14 +23,6 @@ void Refuse(CommandAnswer& a, std::string_view what, std::string_view why, int c
   a.exitCode = std::max(a.exitCode, code);
 }
 
-// The strings a fingering sounds, from the low E up, at their pitches.
-std::vector<double> StrumOf(const theory::Fingering& f) {
-  std::vector<double> hz;
-  for (int string = 6; string >= 1; --string)
-    if (f.Fret(string) != theory::kUnplayed) hz.push_back(FretFrequency(string, f.Fret(string)));
-  return hz;
-}
-
 CommandAnswer AnswerChords(std::span<const std::string_view> args, bool colour, bool leftHanded) {
   CommandAnswer a;
   bool tab = false, all = false, play = false;
@@ -69,7 +61,7 @@ CommandAnswer AnswerChords(std::span<const std::string_view> args, bool colour, 
       continue;
     }
     if (!all && fingerings.size() > kDiagramsPerRow) fingerings.resize(kDiagramsPerRow);
-    if (play && a.play.empty()) a.play = StrumOf(fingerings.front());
+    if (play && a.play.empty()) a.play = FingeringFrequencies(fingerings.front());
     const std::string name = theory::ChordName(*parse.chord);
     if (tab) {
       a.out += TabLines(name, fingerings);

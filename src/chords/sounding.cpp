@@ -28,4 +28,11 @@ std::vector<double> DiagramFrequencies(const ShapeGrid& grid, int baseFret) {
   return hz;
 }
 
+std::vector<double> FingeringFrequencies(const theory::Fingering& f) {
+  std::vector<double> hz;
+  for (int string = kStrings; string >= 1; --string)
+    if (f.Fret(string) != theory::kUnplayed) hz.push_back(FretFrequency(string, f.Fret(string)));
+  return hz;
+}
+
 }  // namespace tks

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/chord_grids.h"
+#include "theory/fingering.h"
 
 namespace tks {
 
@@ -15,5 +16,8 @@ double FretFrequency(int string, int fret);
 // 1), each at the highest fret pressed on it (fret row f is fret baseFret + f - 1); a string
 // without a marker is not played.
 std::vector<double> DiagramFrequencies(const ShapeGrid& grid, int baseFret);
+
+// The strings a fingering sounds, in strum order (from the low E up), at their pitches.
+std::vector<double> FingeringFrequencies(const theory::Fingering& f);
 
 }  // namespace tks

@@ -6,7 +6,9 @@
 
 #include "chords/board.h"
 #include "chords/board_commands.h"
+#include "chords/catalogue.h"
 #include "chords/note_header.h"
+#include "chords/sounding.h"
 #include "files/text_viewer.h"
 #include "program/program.h"
 #include "song/capo.h"
@@ -226,6 +228,19 @@ void ShowCurrentChordOnBoard(Program& p, TextViewer& v) {
   v.engineRow = true;
   DrawViewerFingerings(p, fingerings, std::string_view(name).substr(0, rootLength),
                        std::string_view(name).substr(rootLength));
+}
+
+void PlayFirstShape(Program& p, TextViewer& v) {
+  if (v.engineRow && v.currentChord >= 0) {
+    const theory::Chord chord =
+        theory::Transpose(v.chords.marks[v.currentChord].chord, v.transposition);
+    const auto first = theory::FirstFingerings(chord, 1);
+    if (!first.empty()) p.con.PlayChord(FingeringFrequencies(first.front()));
+    return;
+  }
+  const int kind = p.state.TopKind;
+  p.con.PlayChord(
+      DiagramFrequencies(p.catalogue.Grid(kind, 1), BaseFret(kind, p.state.RootNote, 1)));
 }
 
 void DrawTransposition(Program& p, TextViewer& v) {

@@ -29,6 +29,9 @@ bool LeaveCapoAdvice(Program& p, TextViewer& v);
 void DrawChordHighlight(Program& p, TextViewer& v, bool on);
 // The board row for the current chord.
 void ShowCurrentChordOnBoard(Program& p, TextViewer& v);
+// Space: sounds shape 1 of the board row, the engine's first fingering or the kind's first
+// diagram, as a strum; the viewer goes on at once while it rings.
+void PlayFirstShape(Program& p, TextViewer& v);
 // Rows 1 and 15 say the transposition while it is not 0.
 void DrawTransposition(Program& p, TextViewer& v);
 

@@ -185,6 +185,7 @@ constexpr KeyRow<Program&, TextViewer&> kViewerKeys[] = {
     {']',        TransposeUp},
     {'[',        TransposeDown},
     {'c',        CapoAdvice},
+    {kCharSpace, PlayFirstShape},
 };
 // clang-format on
 

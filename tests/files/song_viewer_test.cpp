@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +171,44 @@ TEST_F(SongViewer, OtherChordsShowTheEnginesFingerings) {
   EXPECT_EQ(Highlighted(), "D/F#");
   s().press("Right");
   EXPECT_EQ(ViewerChordName(), Name12("E", KindOf(" ") + 1));
+}
+
+// Space strums shape 1 of the board row: for a kind of the catalogue its first diagram, for any
+// other chord the engine's first fingering. Checked by ear: the pitch classes of the tones.
+TEST_F(SongViewer, SpacePlaysTheFirstShapeOfTheBoardRow) {
+  auto pitchClass = [](double hz) {
+    const int fromA = static_cast<int>(std::lround(12 * std::log2(hz / 440.0)));
+    return ((fromA % 12) + 12 + 9) % 12;  // A is 9 semitones above C
+  };
+  Open("river.txt", RiverSong());
+  struct Case {
+    int tabs;
+    std::set<int> pcs;  // the chord's pitch classes
+    int bass;           // -1: any chord tone
+  };
+  const Case cases[] = {
+      {1, {9, 0, 4}, -1},  // Am from the catalogue
+      {4, {2, 7, 9}, 2},   // Dsus4 from the engine: D G A, D lowest
+      {2, {2, 6, 9}, 6},   // D/F#: F# lowest
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.tabs; ++i) s().press("Tab");
+    SCOPED_TRACE(Highlighted());
+    const size_t before = s().backend().Strums().size();
+    s().press("Space");
+    const auto& strums = s().backend().Strums();
+    ASSERT_EQ(strums.size(), before + 1);
+    const std::vector<double>& hz = strums.back().hz;
+    ASSERT_GE(hz.size(), 4u);
+    std::set<int> heard;
+    for (double f : hz) heard.insert(pitchClass(f));
+    EXPECT_TRUE(std::includes(c.pcs.begin(), c.pcs.end(), heard.begin(), heard.end()));
+    EXPECT_TRUE(heard.count(*c.pcs.begin())) << "the root sounds";
+    if (c.bass >= 0) {
+      EXPECT_EQ(pitchClass(hz.front()), c.bass) << "strummed from the bass up";
+    }
+    for (size_t i = 1; i < hz.size(); ++i) EXPECT_GT(hz[i], hz[i - 1]) << "low string first";
+  }
 }
 
 TEST_F(SongViewer, TransposingRespellsTheChordsAndTwelveStepsGiveTheTextBack) {
