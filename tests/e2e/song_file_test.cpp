@@ -19,9 +19,11 @@ TEST(SongFileInATerminal, OpensInTheViewerAndEscapeGivesTheMainBoard) {
   o.workingDirectory = tree.path("songs");
   PtyTerminal t(o);
   ASSERT_TRUE(t.Started());
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(15).rfind(" File: SONG.TXT, 2 Lines,", 0) == 0; }))
-      << t.ScreenText();
-  EXPECT_EQ(t.Row(2).substr(0, 9), "Am      G");
+  // The status row is drawn (and may be shown) before the page: wait for both.
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.Row(15).rfind(" File: SONG.TXT, 2 Lines,", 0) == 0 &&
+           t.Row(2).substr(0, 9) == "Am      G";
+  })) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("Press any key"), std::string::npos) << "no help screen first";
   t.Send(PtyTerminal::Key("Tab"));
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(16).find("Am") != std::string::npos; }));
