@@ -554,15 +554,9 @@ void WindowBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
 void WindowBackend::AwaitInput(std::vector<Keystroke>& keys) {
   HandleEvents();
   HandleSignals();
-  if (keys_.empty() && !break_ && endCode_ == 0) {
+  if (keys_.empty() && !break_ && endCode_ == 0)
     WaitForEvents(static_cast<uint64_t>(BusyWaitMs()) * 1000);
-    HandleEvents();
-    HandleSignals();
-  }
-  sound_.Tick(HostSteadyMs());
-  keys.insert(keys.end(), keys_.begin(), keys_.end());
-  keys_.clear();
-  CheckEnd();
+  PollKeys(keys, true);  // what came while it slept
 }
 
 void WindowBackend::Sleep(int ms) {
