@@ -152,13 +152,24 @@ int OpenFolder(const std::string& hostDir) {
 }
 
 // Cuts an incomplete UTF-8 character off the end of a text that was read only in part.
-void TrimPartialCharacter(std::string& text) {
+// How many bytes at the end of a text that a read limit cut off are part of a UTF-8
+// character the cut left unfinished: they go, so that a UTF-8 text stays UTF-8. Only the last
+// three bytes are looked at.
+size_t CutCharacterBytes(std::string_view text) {
   for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto b = static_cast<unsigned char>(text[text.size() - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
     const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (need > back) text.resize(text.size() - back);
-    return;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+// pread, again when a signal cut it short; -1 on an error.
+ssize_t ReadAt(int fd, char* to, size_t n, uint64_t offset) {
+  for (;;) {
+    const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
   }
 }
 
@@ -214,7 +225,9 @@ HostDisk::HostDisk(std::vector<std::string> driveRoots, std::string startDirecto
   }
 }
 
-HostDisk::~HostDisk() = default;
+HostDisk::~HostDisk() {
+  CloseTextFile();
+}
 
 std::string HostDisk::HostPath(int drive, const std::vector<std::string>& path) const {
   std::string out = drives_[drive].root;
@@ -492,65 +505,124 @@ int HostDisk::OpenHostTextFile(const std::string& path) {
     close(fd);
     return kAccessDenied;
   }
-  std::string raw;
-  raw.resize(std::min<size_t>(kTextReadLimit, st.st_size > 0 ? st.st_size + 1 : 4096));
-  size_t have = 0;
-  for (;;) {
-    if (have == raw.size()) {
-      if (raw.size() >= kTextReadLimit) break;
-      raw.resize(std::min(kTextReadLimit, raw.size() * 2));
-    }
-    const ssize_t got = read(fd, raw.data() + have, raw.size() - have);
-    if (got < 0 && errno == EINTR) continue;
+  // The first reading tells how the text reads. The last three bytes read are held back until
+  // more follow: where the read limit cuts the file, an unfinished character there is no part
+  // of the text.
+  constexpr size_t kHeld = 3;
+  piece_ = std::make_unique_for_overwrite<char[]>(kHeld + kTextPiece);
+  char* const buffer = piece_.get();
+  HostTextSurvey survey;
+  uint64_t offset = 0;
+  size_t held = 0;
+  while (offset < kTextReadLimit) {
+    const ssize_t got =
+        ReadAt(fd, buffer + held, std::min<uint64_t>(kTextPiece, kTextReadLimit - offset), offset);
     if (got < 0) {
       close(fd);
+      piece_.reset();
       return kAccessDenied;
     }
     if (got == 0) break;
-    have += static_cast<size_t>(got);
+    offset += static_cast<uint64_t>(got);
+    const size_t have = held + static_cast<size_t>(got);
+    const size_t taken = have - std::min(kHeld, have);
+    survey.Take(std::string_view(buffer, taken));
+    std::memmove(buffer, buffer + taken, have - taken);
+    held = have - taken;
   }
-  close(fd);
-  raw.resize(have);
-  if (have == kTextReadLimit) TrimPartialCharacter(raw);
-  DecodeHostTextInPlace(raw);
-  text_ = std::move(raw);
+  if (offset == kTextReadLimit) {
+    const size_t cut = CutCharacterBytes(std::string_view(buffer, held));
+    held -= cut;
+    offset -= cut;
+  }
+  survey.Take(std::string_view(buffer, held));
+  decoder_.emplace(survey.Finish());
+  textFd_ = fd;
+  rawNext_ = 0;
+  rawEnd_ = offset;
+  text_.clear();
   textPos_ = 0;
   textOpen_ = true;
   return 0;
 }
 
+bool HostDisk::ReadTextPiece() {
+  if (!textOpen_) return false;
+  text_.erase(0, textPos_);
+  textPos_ = 0;
+  const size_t before = text_.size();
+  while (text_.size() == before && decoder_) {
+    if (rawNext_ >= rawEnd_) {
+      decoder_->Finish(text_);
+      decoder_.reset();
+      break;
+    }
+    const ssize_t got =
+        ReadAt(textFd_, piece_.get(), std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_), rawNext_);
+    if (got <= 0) {  // the file shrank or went bad since it was opened: it ends here
+      rawEnd_ = rawNext_;
+      continue;
+    }
+    rawNext_ += static_cast<uint64_t>(got);
+    decoder_->Decode(std::string_view(piece_.get(), static_cast<size_t>(got)), text_);
+  }
+  return text_.size() > before;
+}
+
 bool HostDisk::TextFileEnded() {
-  return !textOpen_ || textPos_ >= text_.size() || text_[textPos_] == '\x1A';
+  if (textPos_ == text_.size() && !ReadTextPiece()) return true;
+  return text_[textPos_] == '\x1A';
 }
 
 uint8_t HostDisk::ReadTextChar() {
-  if (!textOpen_ || textPos_ >= text_.size()) return 0x1A;
+  if (textPos_ == text_.size() && !ReadTextPiece()) return 0x1A;
   return static_cast<uint8_t>(text_[textPos_++]);
 }
 
 std::string HostDisk::ReadTextLine(int maxChars) {
   std::string line;
-  if (!textOpen_ || textPos_ >= text_.size()) return line;
-  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
-  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
-  // file reads as ended. Found with memchr: the viewer reads whole files this way.
-  const char* begin = text_.data() + textPos_;
-  size_t length = text_.size() - textPos_;
-  if (const void* cr = std::memchr(begin, '\r', length))
-    length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-  if (const void* eof = std::memchr(begin, '\x1A', length))
-    length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
-  line.assign(begin, std::min(length, keep));
-  textPos_ += length;
-  if (textPos_ < text_.size() && text_[textPos_] == '\r') {
-    ++textPos_;
-    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
-  }
+  ReadTextLine(maxChars, line);
   return line;
 }
 
+void HostDisk::ReadTextLine(int maxChars, std::string& line) {
+  line.clear();
+  if (textPos_ == text_.size() && !ReadTextPiece()) return;
+  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
+  // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
+  // way.
+  for (;;) {
+    const char* begin = text_.data() + textPos_;
+    size_t length = text_.size() - textPos_;
+    bool end = false;
+    if (const void* cr = std::memchr(begin, '\r', length)) {
+      length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+      end = true;
+    }
+    if (const void* eof = std::memchr(begin, '\x1A', length)) {
+      length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
+      end = true;
+    }
+    if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+    textPos_ += length;
+    if (end) break;
+    if (!ReadTextPiece()) return;
+  }
+  if (text_[textPos_] == '\r') {
+    ++textPos_;
+    if (textPos_ == text_.size()) ReadTextPiece();
+    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
+  }
+}
+
 void HostDisk::CloseTextFile() {
+  if (textFd_ >= 0) close(textFd_);
+  textFd_ = -1;
   textOpen_ = false;
+  rawNext_ = rawEnd_ = 0;
+  piece_.reset();
+  decoder_.reset();
   text_.clear();
   text_.shrink_to_fit();
   textPos_ = 0;

@@ -7,12 +7,14 @@
 // or a directory.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/host_text.h"
 
 namespace tks {
 
@@ -36,6 +38,8 @@ class HostDisk {
   bool TextFileEnded();
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
+  // The same into a string of the caller's, whose room is used again line after line.
+  void ReadTextLine(int maxChars, std::string& line);
   void CloseTextFile();
 
   int CurrentDrive() const { return current_ + 3; }  // 3 is C:
@@ -44,8 +48,11 @@ class HostDisk {
   // DOS error codes the services give.
   static constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5, kInvalidDrive = 15,
                        kNoMoreFiles = 18;
-  // A text file is read whole when it is opened, up to this many bytes.
+  // A text file is read up to this many bytes.
   static constexpr size_t kTextReadLimit = 2 * 1024 * 1024;
+  // It is read this many bytes at a time, twice: once to tell how it reads, once to read it
+  // (host_text.h); at no time is more of it held.
+  static constexpr size_t kTextPiece = 32 * 1024;
 
  private:
   struct Drive {
@@ -89,8 +96,16 @@ class HostDisk {
   std::string pattern_;
   uint8_t searchAttributes_ = 0;
 
+  // Decodes the next piece of the open text file onto `text_`, after dropping what was read;
+  // false at the end of the file.
+  bool ReadTextPiece();
+
   bool textOpen_ = false;
-  std::string text_;
+  int textFd_ = -1;
+  uint64_t rawNext_ = 0, rawEnd_ = 0;  // where the next piece starts, and where the text ends
+  std::unique_ptr<char[]> piece_;      // kTextPiece bytes and the three held back
+  std::optional<HostTextDecoder> decoder_;
+  std::string text_;  // the DOS text of what was read of the file, from textPos_ on unread
   size_t textPos_ = 0;
 
   uint32_t euid_ = 0;
