@@ -17,9 +17,17 @@ BlockRef DosHeap::Reserve(size_t n) {
     if (it->second < need) continue;
     const size_t start = it->first;
     const size_t rest = it->second - need;
-    free_.erase(it);
-    if (rest > 0) free_[start + need] = rest;
     freeBytes_ -= need;
+    if (rest == 0) {
+      free_.erase(it);
+      return static_cast<BlockRef>(start);
+    }
+    // The rest keeps its place in the map (nothing lies between the two starts), so its node
+    // is used again rather than freed and made anew: a file's lines are thousands of these.
+    auto node = free_.extract(it++);
+    node.key() = start + need;
+    node.mapped() = rest;
+    free_.insert(it, std::move(node));
     return static_cast<BlockRef>(start);
   }
   return kNoBlock;
@@ -27,22 +35,31 @@ BlockRef DosHeap::Reserve(size_t n) {
 
 void DosHeap::Release(BlockRef block, size_t n) {
   if (block == kNoBlock || n == 0) return;
-  size_t start = static_cast<size_t>(block);
-  size_t length = RoundUp(n);
+  const size_t start = static_cast<size_t>(block);
+  const size_t length = RoundUp(n);
   freeBytes_ += length;
   auto next = free_.lower_bound(start);
-  if (next != free_.end() && start + length == next->first) {
-    length += next->second;
-    next = free_.erase(next);
-  }
+  const bool nextJoins = next != free_.end() && start + length == next->first;
   if (next != free_.begin()) {
-    auto prev = std::prev(next);
+    const auto prev = std::prev(next);
     if (prev->first + prev->second == start) {
       prev->second += length;
+      if (nextJoins) {
+        prev->second += next->second;
+        free_.erase(next);
+      }
       return;
     }
   }
-  free_[start] = length;
+  if (nextJoins) {
+    // The run after the block now starts at the block: its node keeps its place in the map.
+    auto node = free_.extract(next++);
+    node.key() = start;
+    node.mapped() += length;
+    free_.insert(next, std::move(node));
+    return;
+  }
+  free_.emplace_hint(next, start, length);
 }
 
 size_t DosHeap::LargestFreeBlock() const {
