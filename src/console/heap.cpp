@@ -6,7 +6,7 @@ namespace tks {
 
 DosHeap::DosHeap(size_t bytes)
     : arena_(new uint8_t[bytes / kParagraph * kParagraph]), size_(bytes / kParagraph * kParagraph) {
-  if (size_ > 0) free_[0] = size_;
+  if (size_ > 0) free_.emplace_back(0, size_);
   freeBytes_ = size_;
 }
 
@@ -16,18 +16,13 @@ BlockRef DosHeap::Reserve(size_t n) {
   for (auto it = free_.begin(); it != free_.end(); ++it) {
     if (it->second < need) continue;
     const size_t start = it->first;
-    const size_t rest = it->second - need;
     freeBytes_ -= need;
-    if (rest == 0) {
+    if (it->second == need) {
       free_.erase(it);
-      return static_cast<BlockRef>(start);
+    } else {
+      it->first += need;
+      it->second -= need;
     }
-    // The rest keeps its place in the map (nothing lies between the two starts), so its node
-    // is used again rather than freed and made anew: a file's lines are thousands of these.
-    auto node = free_.extract(it++);
-    node.key() = start + need;
-    node.mapped() = rest;
-    free_.insert(it, std::move(node));
     return static_cast<BlockRef>(start);
   }
   return kNoBlock;
@@ -38,7 +33,8 @@ void DosHeap::Release(BlockRef block, size_t n) {
   const size_t start = static_cast<size_t>(block);
   const size_t length = RoundUp(n);
   freeBytes_ += length;
-  auto next = free_.lower_bound(start);
+  const auto next =
+      std::lower_bound(free_.begin(), free_.end(), std::pair<size_t, size_t>(start, 0));
   const bool nextJoins = next != free_.end() && start + length == next->first;
   if (next != free_.begin()) {
     const auto prev = std::prev(next);
@@ -52,14 +48,11 @@ void DosHeap::Release(BlockRef block, size_t n) {
     }
   }
   if (nextJoins) {
-    // The run after the block now starts at the block: its node keeps its place in the map.
-    auto node = free_.extract(next++);
-    node.key() = start;
-    node.mapped() += length;
-    free_.insert(next, std::move(node));
+    next->first = start;
+    next->second += length;
     return;
   }
-  free_.emplace_hint(next, start, length);
+  free_.insert(next, {start, length});
 }
 
 size_t DosHeap::LargestFreeBlock() const {

@@ -505,27 +505,39 @@ int HostDisk::OpenHostTextFile(const std::string& path) {
     close(fd);
     return kAccessDenied;
   }
-  // The first reading tells how the text reads. The last three bytes read are held back until
-  // more follow: where the read limit cuts the file, an unfinished character there is no part
-  // of the text.
-  constexpr size_t kHeld = 3;
-  piece_ = std::make_unique_for_overwrite<char[]>(kHeld + kTextPiece);
+  textFd_ = fd;
+  rawNext_ = 0;
+  rawEnd_ = kTextReadLimit;
+  plain_ = true;
+  plainPrevious_ = 0;
+  plainColumn_ = 0;
+  textError_ = false;
+  text_.clear();
+  textPos_ = 0;
+  textOpen_ = true;
+  // A file whose first piece cannot be read does not open.
+  ReadTextPiece();
+  if (textError_) {
+    CloseTextFile();
+    return kAccessDenied;
+  }
+  return 0;
+}
+
+bool HostDisk::SurveyTextFrom(uint64_t offset) {
+  // The last three bytes read are held back until more follow: where the read limit cuts the
+  // file, an unfinished character there is no part of the text.
   char* const buffer = piece_.get();
-  HostTextSurvey survey;
-  uint64_t offset = 0;
+  HostTextSurvey survey(plainPrevious_);
   size_t held = 0;
   while (offset < kTextReadLimit) {
-    const ssize_t got =
-        ReadAt(fd, buffer + held, std::min<uint64_t>(kTextPiece, kTextReadLimit - offset), offset);
-    if (got < 0) {
-      close(fd);
-      piece_.reset();
-      return kAccessDenied;
-    }
+    const ssize_t got = ReadAt(textFd_, buffer + held,
+                               std::min<uint64_t>(kTextPiece, kTextReadLimit - offset), offset);
+    if (got < 0) return false;
     if (got == 0) break;
     offset += static_cast<uint64_t>(got);
     const size_t have = held + static_cast<size_t>(got);
-    const size_t taken = have - std::min(kHeld, have);
+    const size_t taken = have - std::min(kHeldBytes, have);
     survey.Take(std::string_view(buffer, taken));
     std::memmove(buffer, buffer + taken, have - taken);
     held = have - taken;
@@ -536,35 +548,65 @@ int HostDisk::OpenHostTextFile(const std::string& path) {
     offset -= cut;
   }
   survey.Take(std::string_view(buffer, held));
-  decoder_.emplace(survey.Finish());
-  textFd_ = fd;
-  rawNext_ = 0;
+  const HostTextReading reading = survey.Finish();
+  if (rawNext_ == 0)
+    decoder_.emplace(reading);
+  else
+    decoder_.emplace(reading, plainPrevious_, plainColumn_);
   rawEnd_ = offset;
-  text_.clear();
-  textPos_ = 0;
-  textOpen_ = true;
-  return 0;
+  return true;
 }
 
 bool HostDisk::ReadTextPiece() {
   if (!textOpen_) return false;
   text_.erase(0, textPos_);
   textPos_ = 0;
+  eofKnown_ = false;
   const size_t before = text_.size();
-  while (text_.size() == before && decoder_) {
-    if (rawNext_ >= rawEnd_) {
-      decoder_->Finish(text_);
-      decoder_.reset();
-      break;
-    }
-    const ssize_t got =
-        ReadAt(textFd_, piece_.get(), std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_), rawNext_);
-    if (got <= 0) {  // the file shrank or went bad since it was opened: it ends here
-      rawEnd_ = rawNext_;
+  while (text_.size() == before && rawNext_ < rawEnd_) {
+    const size_t want = std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_);
+    if (plain_) {
+      // The plain start of a text reads as it stands whatever the rest holds: it is read
+      // straight into the text, and the rest is looked at only if there is a rest.
+      text_.resize(before + want);
+      const ssize_t got = ReadAt(textFd_, text_.data() + before, want, rawNext_);
+      const size_t have = got > 0 ? static_cast<size_t>(got) : 0;
+      const size_t plain =
+          PlainLength(std::string_view(text_).substr(before, have), plainPrevious_);
+      text_.resize(before + plain);
+      if (got <= 0) {  // the end of the file (or it went bad or shrank): the text ends here
+        textError_ = textError_ || got < 0;
+        rawEnd_ = rawNext_;
+        break;
+      }
+      if (plain > 0) {
+        const std::string_view start = std::string_view(text_).substr(before);
+        plainPrevious_ = start.back();
+        const size_t end = start.find_last_of("\r\n");
+        plainColumn_ = end == std::string_view::npos ? plainColumn_ + plain : plain - end - 1;
+      }
+      rawNext_ += plain;
+      if (plain == have) continue;
+      plain_ = false;
+      if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kHeldBytes + kTextPiece);
+      if (!SurveyTextFrom(rawNext_)) {
+        textError_ = true;
+        rawEnd_ = rawNext_;
+      }
       continue;
+    }
+    const ssize_t got = ReadAt(textFd_, piece_.get(), want, rawNext_);
+    if (got <= 0) {
+      textError_ = textError_ || got < 0;
+      rawEnd_ = rawNext_;
+      break;
     }
     rawNext_ += static_cast<uint64_t>(got);
     decoder_->Decode(std::string_view(piece_.get(), static_cast<size_t>(got)), text_);
+  }
+  if (text_.size() == before && decoder_) {
+    decoder_->Finish(text_);
+    decoder_.reset();
   }
   return text_.size() > before;
 }
@@ -591,17 +633,19 @@ void HostDisk::ReadTextLine(int maxChars, std::string& line) {
   const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
   // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
   // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
-  // way.
+  // way. Where the next 0x1A stands is looked up once for all the lines of a piece.
   for (;;) {
+    if (!eofKnown_ || eofAt_ < textPos_) {
+      const void* eof = std::memchr(text_.data() + textPos_, '\x1A', text_.size() - textPos_);
+      eofAt_ =
+          eof ? static_cast<size_t>(static_cast<const char*>(eof) - text_.data()) : text_.size();
+      eofKnown_ = true;
+    }
     const char* begin = text_.data() + textPos_;
-    size_t length = text_.size() - textPos_;
-    bool end = false;
+    size_t length = eofAt_ - textPos_;
+    bool end = eofAt_ < text_.size();
     if (const void* cr = std::memchr(begin, '\r', length)) {
       length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-      end = true;
-    }
-    if (const void* eof = std::memchr(begin, '\x1A', length)) {
-      length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
       end = true;
     }
     if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
@@ -621,6 +665,7 @@ void HostDisk::CloseTextFile() {
   textFd_ = -1;
   textOpen_ = false;
   rawNext_ = rawEnd_ = 0;
+  plain_ = true;
   piece_.reset();
   decoder_.reset();
   text_.clear();

@@ -50,9 +50,10 @@ class HostDisk {
                        kNoMoreFiles = 18;
   // A text file is read up to this many bytes.
   static constexpr size_t kTextReadLimit = 2 * 1024 * 1024;
-  // It is read this many bytes at a time, twice: once to tell how it reads, once to read it
-  // (host_text.h); at no time is more of it held.
-  static constexpr size_t kTextPiece = 32 * 1024;
+  // It is read this many bytes at a time; at no time is more of it held. A text that is not
+  // plain ASCII with DOS line ends is read twice from where that ends: once to tell how it
+  // reads, once to read it (host_text.h).
+  static constexpr size_t kTextPiece = 16 * 1024;
 
  private:
   struct Drive {
@@ -99,14 +100,27 @@ class HostDisk {
   // Decodes the next piece of the open text file onto `text_`, after dropping what was read;
   // false at the end of the file.
   bool ReadTextPiece();
+  // Tells how the text from `offset` to its end reads, once its plain start has been passed
+  // on; false when the file cannot be read.
+  bool SurveyTextFrom(uint64_t offset);
 
+  static constexpr size_t kHeldBytes = 3;
   bool textOpen_ = false;
   int textFd_ = -1;
   uint64_t rawNext_ = 0, rawEnd_ = 0;  // where the next piece starts, and where the text ends
   std::unique_ptr<char[]> piece_;      // kTextPiece bytes and the three held back
+  // All read so far was plain (see PlainLength): passed on as it stands, with no decoder yet.
+  bool plain_ = true;
+  char plainPrevious_ = 0;
+  size_t plainColumn_ = 0;
+  bool textError_ = false;  // a read failed: the text ended there
   std::optional<HostTextDecoder> decoder_;
   std::string text_;  // the DOS text of what was read of the file, from textPos_ on unread
   size_t textPos_ = 0;
+  // Where the first 0x1A at or after the reading position stands in `text_` (its size when
+  // none does), once looked up for the piece.
+  size_t eofAt_ = 0;
+  bool eofKnown_ = false;
 
   uint32_t euid_ = 0;
   std::vector<uint32_t> groups_;

@@ -123,6 +123,29 @@ std::optional<std::array<char, 128>> UpperHalf(std::string_view encoding) {
 
 }  // namespace
 
+size_t PlainLength(std::string_view text, char previous) {
+  const auto plain = [](unsigned char c, unsigned char before) {
+    return c < 0x80 && c != '\t' && (c != '\n' || before == '\r');
+  };
+  if (text.empty()) return 0;
+  if (!plain(static_cast<unsigned char>(text[0]), static_cast<unsigned char>(previous))) return 0;
+  // Blocks of 64 bytes are tested without a branch, which the compiler turns into vector code;
+  // the block where the plain start ends is then looked at byte by byte.
+  constexpr size_t kBlock = 64;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t pos = 1;
+  for (; pos + kBlock <= text.size(); pos += kBlock) {
+    uint8_t odd = 0;  // bytes wide, so that a vector holds as many as it can
+    for (size_t k = 0; k < kBlock; ++k) {
+      const uint8_t c = bytes[pos + k], before = bytes[pos + k - 1];
+      odd |= static_cast<uint8_t>((c & 0x80) | (c == '\t') | ((c == '\n') & (before != '\r')));
+    }
+    if (odd != 0) break;
+  }
+  while (pos < text.size() && plain(bytes[pos], bytes[pos - 1])) ++pos;
+  return pos;
+}
+
 // ---------------------------------------------------------------- the survey
 
 void HostTextSurvey::Take(std::string_view piece) {

@@ -30,9 +30,16 @@ struct HostTextReading {
   std::array<char, 128> upper{};  // Converted: the CP866 byte for each byte 0x80 + i
 };
 
+// How many bytes at the start of `text` read the same whatever the whole text turns out to be:
+// ASCII other than the tab, and no lone LF (`previous` is the byte ahead of `text`). A text
+// made of nothing else reads exactly as it is, and needs no survey.
+size_t PlainLength(std::string_view text, char previous);
+
 // Looks at a raw text a piece at a time, in order, and tells how it reads.
 class HostTextSurvey {
  public:
+  // `previous`: the last byte of a plain start (see PlainLength) that was not taken.
+  explicit HostTextSurvey(char previous = 0) : previous_(previous) {}
   void Take(std::string_view piece);
   // After the last piece. Runs the encoding detection when the text asks for it.
   HostTextReading Finish();
@@ -52,6 +59,11 @@ class HostTextSurvey {
 class HostTextDecoder {
  public:
   explicit HostTextDecoder(const HostTextReading& reading) : reading_(reading) {}
+  // The decoder of a text whose plain start (see PlainLength, at least one byte) was read as it
+  // stands: it goes on after that start, which ended with `previous`, `column` bytes after its
+  // last line end.
+  HostTextDecoder(const HostTextReading& reading, char previous, size_t column)
+      : reading_(reading), previous_(previous), column_(column), started_(true) {}
   // Appends the DOS text of the next piece to `out`.
   void Decode(std::string_view piece, std::string& out);
   // After the last piece: what an unfinished character left, as "?" (only a text that changed
