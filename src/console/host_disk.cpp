@@ -77,16 +77,19 @@ uint32_t Size32(off_t size) {
                                                             : static_cast<uint32_t>(size);
 }
 
-// Reads the names and kinds of a folder's entries ("." and ".." left out) into one buffer, and
-// gives them as views into it, in the folder's own order. The records are read in large
-// pieces straight from the kernel; the buffer is sized from the folder's own size, so that a
-// large folder is not copied as it grows.
-bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<std::string_view>& names,
+// Reads the names and kinds of a folder's entries ("." and ".." left out), the names one after
+// another into one buffer, in the folder's own order: `ends` tells where each ends. The records
+// are read in large pieces straight from the kernel; the buffers are sized from the folder's
+// own size, so that a large folder is not copied as it grows.
+bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<uint32_t>& ends,
                 std::vector<unsigned char>& types) {
   struct stat st;
-  if (fstat(dirFd, &st) == 0 && st.st_size > 0)
-    buffer.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), size_t{64} << 20));
-  std::vector<std::pair<size_t, size_t>> places;  // the buffer may still move while it fills
+  if (fstat(dirFd, &st) == 0 && st.st_size > 0) {
+    const size_t size = std::min<size_t>(static_cast<size_t>(st.st_size), size_t{64} << 20);
+    buffer.reserve(size);
+    ends.reserve(size / 32);
+    types.reserve(size / 32);
+  }
   std::vector<char> chunk(size_t{1} << 16);
   bool ok = true;
   for (;;) {
@@ -102,14 +105,17 @@ bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<std::string_vi
       const char* n = d->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
       const size_t length = std::strlen(n);
-      places.push_back({buffer.size(), length});
+      if (buffer.size() + length > UINT32_MAX) {  // four gigabytes of names: not a folder
+        ok = false;
+        break;
+      }
       buffer.insert(buffer.end(), n, n + length);
+      ends.push_back(static_cast<uint32_t>(buffer.size()));
       types.push_back(d->d_type);
     }
+    if (!ok) break;
   }
   close(dirFd);
-  names.reserve(places.size());
-  for (const auto& [at, length] : places) names.emplace_back(buffer.data() + at, length);
   return ok;
 }
 
@@ -209,15 +215,16 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   out = Listing{};
   const int dirFd = OpenFolder(hostDir);
   if (dirFd < 0) return false;
-  std::vector<std::string_view> names;
-  if (!ReadFolder(dirFd, out.names, names, out.types)) return false;
+  std::vector<char> names;
+  std::vector<uint32_t> ends;
+  if (!ReadFolder(dirFd, names, ends, out.types)) return false;
   // The host gives a folder in an order of its own (hash order on ext4). The short names are
   // given out, and the entries listed, as in a FAT folder that the files were copied into by
   // name: the first of two names by host name gets the plain form or the lower tail, and the
   // search runs in the order of the short names, so the first 80 by name are the ones shown.
   // The order is worked out as the search goes, so a listing that keeps 80 entries of 100,000
   // works out little more than those.
-  out.order = ShortNameOrder(std::move(names));
+  out.order = ShortNameOrder(std::move(names), std::move(ends));
   struct statvfs fs;
   out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
   out.valid = true;

@@ -59,10 +59,6 @@ class HostDisk {
   struct Listing {
     bool valid = false;
     std::string hostDir;
-    // The folder's host names one after another: the entries' names point into it, so a
-    // folder of 100,000 entries is one block rather than 100,000 strings. Moving a listing
-    // keeps them where they are.
-    std::vector<char> names;
     std::vector<unsigned char> types;  // as the folder read gave them (DT_*), in folder order
     ShortNameOrder order;
     bool readOnlyMount = false;

@@ -39,15 +39,15 @@ bool KeyLess(const std::pair<Key, uint32_t>& a, const std::pair<Key, uint32_t>& 
 
 }  // namespace
 
-ShortNameOrder::ShortNameOrder(std::vector<std::string_view> hostNames)
-    : hostNames_(std::move(hostNames)) {
-  const size_t n = hostNames_.size();
+ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> ends)
+    : names_(std::move(names)), ends_(std::move(ends)) {
+  const size_t n = ends_.size();
   leafOf_.assign(n, kFits);
   // Names that fit 8.3 keep their form, the first by host name where two have the same one.
   KeyTable exact(16);
   for (uint32_t i = 0; i < n; ++i) {
     DosForm f;
-    SplitHostName(hostNames_[i], f);
+    SplitHostName(HostName(i), f);
     if (f.exact) {
       char name[12];
       const Key key = MakeKey(name, WriteDosName(f, "", 0, f.baseLength, name));
@@ -62,7 +62,7 @@ ShortNameOrder::ShortNameOrder(std::vector<std::string_view> hostNames)
         holder = static_cast<int>(i);
         fits_.push_back({key, i});
         DosForm lost;
-        SplitHostName(hostNames_[loser], lost);
+        SplitHostName(HostName(loser), lost);
         leafOf_[loser] = LeafFor(lost.base, lost.baseLength, lost.ext, lost.extLength);
         continue;
       }
@@ -128,9 +128,13 @@ ShortNameOrder::ShortNameOrder(std::vector<std::string_view> hostNames)
 
 uint32_t ShortNameOrder::NodeFor(const char* stem, size_t stemLength, int width, const char* ext,
                                  size_t extLength) {
+  // Names of one folder often share their group with the name before them.
+  const Key key = GroupKey(stem, stemLength, width, ext, extLength);
+  if (key == lastKey_) return lastNode_;
   bool inserted;
-  int& id = nodeIndex_.Slot(GroupKey(stem, stemLength, width, ext, extLength),
-                            static_cast<int>(nodes_.size()), inserted);
+  int& id = nodeIndex_.Slot(key, static_cast<int>(nodes_.size()), inserted);
+  lastKey_ = key;
+  lastNode_ = static_cast<uint32_t>(id);
   if (inserted) {
     Node& g = nodes_.emplace_back();
     std::memcpy(g.stem, stem, stemLength);
@@ -290,18 +294,21 @@ size_t ShortNameOrder::FindShortName(std::string_view shortName) {
 }
 
 bool ShortNameOrder::HasHostName(std::string_view hostName) {
-  if (named_ == hostNames_.size())
-    return std::find(hostNames_.begin(), hostNames_.end(), hostName) != hostNames_.end();
+  if (named_ == ends_.size()) {
+    for (uint32_t i = 0; i < ends_.size(); ++i)
+      if (HostName(i) == hostName) return true;
+    return false;
+  }
   ProduceAll();
   for (const Item& item : items_)
-    if (hostNames_[item.host] == hostName) return true;
+    if (HostName(item.host) == hostName) return true;
   return false;
 }
 
 std::string ShortNameOrder::ShortNameOf(std::string_view hostName) {
   ProduceAll();
   for (const Item& item : items_)
-    if (hostNames_[item.host] == hostName) return item.shortName;
+    if (HostName(item.host) == hostName) return item.shortName;
   return {};
 }
 

@@ -25,8 +25,9 @@ namespace tks {
 class ShortNameOrder {
  public:
   ShortNameOrder() = default;
-  // The host names of one folder, distinct, in any order; the views must outlive the order.
-  explicit ShortNameOrder(std::vector<std::string_view> hostNames);
+  // The host names of one folder, distinct, in any order, one after another in `names`:
+  // name i ends where ends[i] says and begins where name i-1 ends.
+  ShortNameOrder(std::vector<char> names, std::vector<uint32_t> ends);
 
   // Entries that have a short name: all but those of a stem that has used up all its tails.
   size_t size() const { return named_; }
@@ -38,8 +39,11 @@ class ShortNameOrder {
   // The entry at `position` (below size()) in short-name order.
   const Item& operator[](size_t position);
 
-  std::string_view HostName(uint32_t host) const { return hostNames_[host]; }
-  size_t HostCount() const { return hostNames_.size(); }
+  std::string_view HostName(uint32_t host) const {
+    const uint32_t begin = host == 0 ? 0 : ends_[host - 1];
+    return {names_.data() + begin, ends_[host] - begin};
+  }
+  size_t HostCount() const { return ends_.size(); }
   // The position of the entry named `shortName` (upper case), or size() when none has it.
   size_t FindShortName(std::string_view shortName);
   // Whether an entry that has a short name has the host name `hostName`.
@@ -84,12 +88,15 @@ class ShortNameOrder {
   Source NodeSource(uint32_t node) const;
   void Produce();
   void ProduceAll();
-  bool HostLess(uint32_t a, uint32_t b) const { return hostNames_[a] < hostNames_[b]; }
+  bool HostLess(uint32_t a, uint32_t b) const { return HostName(a) < HostName(b); }
 
-  std::vector<std::string_view> hostNames_;
+  std::vector<char> names_;  // the host names in one block, so that 100,000 are one allocation
+  std::vector<uint32_t> ends_;
   size_t named_ = 0;
   std::vector<Node> nodes_;
   KeyTable nodeIndex_{64};
+  Key lastKey_;
+  uint32_t lastNode_ = 0;
   std::vector<uint32_t> leafOf_;   // per host name: its group at width 1, or kFits
   std::vector<uint32_t> members_;  // the entries of each width-1 group, one group after another
   std::vector<std::pair<Key, uint32_t>> fits_;   // names that keep their form, with host index

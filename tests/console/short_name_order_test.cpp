@@ -91,14 +91,23 @@ std::vector<std::vector<std::string>> Folders() {
   return folders;
 }
 
+ShortNameOrder Order(const std::vector<std::string>& folder) {
+  std::vector<char> names;
+  std::vector<uint32_t> ends;
+  for (const std::string& name : folder) {
+    names.insert(names.end(), name.begin(), name.end());
+    ends.push_back(static_cast<uint32_t>(names.size()));
+  }
+  return ShortNameOrder(std::move(names), std::move(ends));
+}
+
 TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
   for (const auto& folder : Folders()) {
     const std::vector<Listed> want = Reference(folder);
     SCOPED_TRACE(folder.size());
-    const std::vector<std::string_view> views(folder.begin(), folder.end());
 
     // Only the first 80 asked for, as a selector does.
-    ShortNameOrder first(views);
+    ShortNameOrder first = Order(folder);
     ASSERT_EQ(first.size(), want.size());
     for (size_t i = 0; i < 80 && i < want.size(); ++i) {
       const auto& item = first[i];
@@ -107,21 +116,21 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
 
     // Every entry, and every one looked up by its short name and its host name from a fresh
     // order, where nothing has been worked out before.
-    ShortNameOrder all(views);
+    ShortNameOrder all = Order(folder);
     for (size_t i = 0; i < want.size(); ++i) {
       const auto& item = all[i];
       ASSERT_EQ((Listed{item.shortName, std::string(all.HostName(item.host))}), want[i]) << i;
     }
     for (size_t i = 0; i < want.size(); i += want.size() / 40 + 1) {
-      ShortNameOrder byShort(views);
+      ShortNameOrder byShort = Order(folder);
       const size_t at = byShort.FindShortName(want[i].shortName);
       ASSERT_LT(at, byShort.size()) << want[i].shortName;
       EXPECT_EQ(byShort.HostName(byShort[at].host), want[i].hostName);
-      ShortNameOrder byHost(views);
+      ShortNameOrder byHost = Order(folder);
       EXPECT_EQ(byHost.ShortNameOf(want[i].hostName), want[i].shortName);
       EXPECT_TRUE(byHost.HasHostName(want[i].hostName));
     }
-    ShortNameOrder none(views);
+    ShortNameOrder none = Order(folder);
     EXPECT_EQ(none.FindShortName("NOSUCH~9.ZZZ"), none.size());
     EXPECT_EQ(none.ShortNameOf("no such name"), "");
     EXPECT_FALSE(none.HasHostName("no such name"));
@@ -129,7 +138,7 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
 }
 
 TEST(ShortNameOrderTest, AnEmptyFolderHasNoEntries) {
-  ShortNameOrder order(std::vector<std::string_view>{});
+  ShortNameOrder order = Order({});
   EXPECT_EQ(order.size(), 0u);
   EXPECT_EQ(order.FindShortName("A"), 0u);
 }
