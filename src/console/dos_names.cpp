@@ -26,6 +26,19 @@ constexpr std::array<bool, 256> kLegal = [] {
   return t;
 }();
 
+// What an ASCII byte becomes in a name: its upper-case legal form, "_", or 0 for a blank or a
+// dot, which are left out; kChanged where the name is no longer exact for it. One look-up per
+// byte, since a folder of 100,000 names goes through here byte by byte.
+constexpr uint16_t kChanged = 0x100;
+constexpr std::array<uint16_t, 128> kAsciiForm = [] {
+  std::array<uint16_t, 128> t{};
+  for (int b = 0; b < 128; ++b) {
+    const int up = b >= 'a' && b <= 'z' ? b - 0x20 : b;
+    t[b] = b == ' ' || b == '.' ? kChanged : kLegal[up] ? up : '_' | kChanged;
+  }
+  return t;
+}();
+
 bool IsValidUtf8(std::string_view s) {
   for (size_t pos = 0; pos < s.size();) {
     if (static_cast<unsigned char>(s[pos]) < 0x80) {
@@ -47,12 +60,17 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
     uint8_t ch;
     if (b < 0x80) {
       ++pos;
-      if (b == ' ' || b == '.') {
+      const uint16_t form = kAsciiForm[b];
+      if (form & kChanged) exact = false;
+      if (form == kChanged) continue;  // blank or dot
+      if (length == limit) {
         exact = false;
-        continue;
+        return;
       }
-      ch = DosUpper(b);
-    } else if (utf8) {
+      out[length++] = static_cast<char>(form);
+      continue;
+    }
+    if (utf8) {
       const long cp = DecodeUtf8(part, pos);
       const int c = cp < 0 ? -1 : Cp866FromCodePoint(static_cast<char32_t>(cp));
       ch = IsCp866Letter(c) ? DosUpper(static_cast<uint8_t>(c)) : 0;

@@ -22,8 +22,8 @@ DosNameParts SplitHostName(std::string_view hostName);
 
 // The same form in fixed storage, for work over many names without an allocation per name.
 struct DosForm {
-  char base[8];
-  char ext[3];
+  char base[8] = {};
+  char ext[3] = {};
   uint8_t baseLength = 0, extLength = 0;
   bool exact = true;
 };

@@ -21,14 +21,27 @@ bool Greater(const auto& a, const auto& b) {
   return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
 }
 
-// The key of the group STEM~N.EXT at one width: the width byte, which no name holds, keeps
-// the stem and the extension apart.
+// The first `n` of the bytes at `p`, where 8 (or 3) can be read, as a little-endian number:
+// the key of every name passes through here, so it is made without a loop or a call.
+uint64_t Bytes8(const char* p, size_t n) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
+}
+uint64_t Bytes3(const char* p, size_t n) {
+  const auto b = [&](int i) { return static_cast<uint64_t>(static_cast<uint8_t>(p[i])); };
+  return (b(0) | b(1) << 8 | b(2) << 16) & ((uint64_t{1} << (8 * n)) - 1);
+}
+
+// The key of the group STEM~N.EXT at one width, laid out as MakeKey lays out the bytes of the
+// stem, the width and the extension: the width byte, which no name holds, keeps the stem and
+// the extension apart. `stem` has 8 bytes to read and `ext` 3, whatever their lengths.
 Key GroupKey(const char* stem, size_t stemLength, int width, const char* ext, size_t extLength) {
-  char key[16];
-  std::memcpy(key, stem, stemLength);
-  key[stemLength] = static_cast<char>(width);
-  std::memcpy(key + stemLength + 1, ext, extLength);
-  return MakeKey(key, stemLength + 1 + extLength);
+  using Wide = unsigned __int128;
+  const Wide v = Wide{Bytes8(stem, stemLength)} |
+                 Wide{static_cast<uint64_t>(width)} << (8 * stemLength) |
+                 Wide{Bytes3(ext, extLength)} << (8 * (stemLength + 1));
+  return {static_cast<uint64_t>(v), static_cast<uint64_t>(v >> 64)};
 }
 
 bool KeyLess(const std::pair<Key, uint32_t>& a, const std::pair<Key, uint32_t>& b) {
@@ -92,9 +105,11 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
       number = number * 10 + static_cast<uint32_t>(c - '0');
     }
     if (!allDigits) continue;
+    char stem[8] = {}, extension[3] = {};
+    std::memcpy(stem, base.data(), tilde);
+    std::memcpy(extension, ext.data(), ext.size());
     taken_.push_back(
-        {GroupKey(base.data(), tilde, static_cast<int>(digits.size()), ext.data(), ext.size()),
-         number});
+        {GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size()), number});
   }
   std::sort(taken_.begin(), taken_.end(), KeyLess);
 
@@ -176,7 +191,7 @@ void ShortNameOrder::Settle() {
       }
       const uint32_t passed = g->arrivals - g->stays;
       if (passed == 0 || width == 7) continue;
-      char stem[7], ext[3];  // NodeFor may move the nodes
+      char stem[8], ext[3];  // NodeFor may move the nodes
       std::memcpy(stem, g->stem, sizeof stem);
       std::memcpy(ext, g->ext, sizeof ext);
       const size_t stemLength = std::min<size_t>(g->stemLength, 7 - (width + 1));

@@ -55,7 +55,7 @@ class ShortNameOrder {
   // The names of one stem at one width: STEM~N.EXT for N from 10^(width-1) on. A group at
   // width 1 holds entries; one further up holds what the groups below it pass on.
   struct Node {
-    char stem[7];
+    char stem[8];  // at most 7 used; 8 to read
     uint8_t stemLength;
     char ext[3];
     uint8_t extLength;
