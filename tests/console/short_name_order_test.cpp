@@ -7,28 +7,12 @@
 #include <random>
 #include <set>
 
-#include "console/dos_names.h"
+#include "console/short_name_reference.h"
 
 namespace tks {
 namespace {
 
-struct Listed {
-  std::string shortName, hostName;
-  bool operator==(const Listed&) const = default;
-};
-
-// The order the whole way round: every short name given out over the names in host-name order,
-// then all of them sorted by short name.
-std::vector<Listed> Reference(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  const std::vector<std::string> shortNames = AssignShortNames(names);
-  std::vector<Listed> out;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (!shortNames[i].empty()) out.push_back({shortNames[i], names[i]});
-  std::sort(out.begin(), out.end(),
-            [](const Listed& a, const Listed& b) { return a.shortName < b.shortName; });
-  return out;
-}
+using testing::Listed;
 
 // Folders whose names clash in every way the short names know: long names under one stem past
 // a thousand (tails of four digits), stems of every length that meet one width up, letter case,
@@ -103,7 +87,7 @@ ShortNameOrder Order(const std::vector<std::string>& folder) {
 
 TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
   for (const auto& folder : Folders()) {
-    const std::vector<Listed> want = Reference(folder);
+    const std::vector<Listed> want = testing::ReferenceOrder(folder);
     SCOPED_TRACE(folder.size());
 
     // Only the first 80 asked for, as a selector does.
