@@ -3,10 +3,14 @@
 // with a number: the short-name work looks names and stems up in it without an allocation per
 // entry.
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
+#include <utility>
 
 namespace tks {
 
@@ -26,37 +30,43 @@ inline Key MakeKey(const char* bytes, size_t n) {
   return k;
 }
 
+// A large table's slots are fresh pages of the system's, zero without being written: a table
+// sized for every name of a large folder costs only the pages its keys land on.
 class KeyTable {
  public:
-  explicit KeyTable(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
-    keys_.resize(capacity);
-    values_.resize(capacity);
-    mask_ = capacity - 1;
+  explicit KeyTable(size_t expected) { Allocate(expected * 2); }
+  ~KeyTable() { Release(slots_, mask_ + 1); }
+  KeyTable(const KeyTable&) = delete;
+  KeyTable& operator=(const KeyTable&) = delete;
+  KeyTable(KeyTable&& other) noexcept { *this = std::move(other); }
+  KeyTable& operator=(KeyTable&& other) noexcept {
+    std::swap(slots_, other.slots_);
+    std::swap(mask_, other.mask_);
+    std::swap(used_, other.used_);
+    return *this;
   }
+
   // The number slot of `key`, made with `initial` when new; `inserted` says which.
   int& Slot(const Key& key, int initial, bool& inserted) {
-    if ((used_ + 1) * 2 > keys_.size()) Grow();
+    if ((used_ + 1) * 2 > mask_ + 1) Grow();
     size_t i = Hash(key) & mask_;
-    while (!keys_[i].empty()) {
-      if (keys_[i] == key) {
+    while (!slots_[i].key.empty()) {
+      if (slots_[i].key == key) {
         inserted = false;
-        return values_[i];
+        return slots_[i].value;
       }
       i = (i + 1) & mask_;
     }
-    keys_[i] = key;
-    values_[i] = initial;
+    slots_[i] = {key, initial};
     ++used_;
     inserted = true;
-    return values_[i];
+    return slots_[i].value;
   }
   bool Contains(const Key& key) const { return Find(key) != nullptr; }
   // The number of `key`, or null when the table lacks it.
   const int* Find(const Key& key) const {
-    for (size_t i = Hash(key) & mask_; !keys_[i].empty(); i = (i + 1) & mask_)
-      if (keys_[i] == key) return &values_[i];
+    for (size_t i = Hash(key) & mask_; !slots_[i].key.empty(); i = (i + 1) & mask_)
+      if (slots_[i].key == key) return &slots_[i].value;
     return nullptr;
   }
   bool Insert(const Key& key) {
@@ -66,6 +76,34 @@ class KeyTable {
   }
 
  private:
+  struct Entry {
+    Key key;
+    int value;
+  };
+  static constexpr size_t kMapped = size_t{1} << 20;  // bytes from which the pages are mapped
+  void Allocate(size_t wanted) {
+    size_t capacity = 16;
+    while (capacity < wanted) capacity *= 2;
+    const size_t bytes = capacity * sizeof(Entry);
+    void* memory = nullptr;
+    if (bytes >= kMapped) {
+      memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (memory == MAP_FAILED) memory = nullptr;
+    } else {
+      memory = std::calloc(capacity, sizeof(Entry));
+    }
+    if (!memory) throw std::bad_alloc();
+    slots_ = static_cast<Entry*>(memory);
+    mask_ = capacity - 1;
+    used_ = 0;
+  }
+  static void Release(Entry* slots, size_t capacity) {
+    if (!slots) return;
+    if (capacity * sizeof(Entry) >= kMapped)
+      munmap(slots, capacity * sizeof(Entry));
+    else
+      std::free(slots);
+  }
   static size_t Hash(const Key& k) {
     uint64_t z = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ULL);  // then the splitmix64 finaliser
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -73,20 +111,17 @@ class KeyTable {
     return static_cast<size_t>(z ^ (z >> 31));
   }
   void Grow() {
-    std::vector<Key> keys = std::move(keys_);
-    std::vector<int> values = std::move(values_);
-    keys_.assign(keys.size() * 2, Key{});
-    values_.assign(keys.size() * 2, 0);
-    mask_ = keys_.size() - 1;
-    used_ = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i].empty()) continue;
+    Entry* old = slots_;
+    const size_t oldCapacity = mask_ + 1;
+    Allocate(oldCapacity * 2);
+    for (size_t i = 0; i < oldCapacity; ++i) {
+      if (old[i].key.empty()) continue;
       bool inserted;
-      Slot(keys[i], values[i], inserted);
+      Slot(old[i].key, old[i].value, inserted);
     }
+    Release(old, oldCapacity);
   }
-  std::vector<Key> keys_;
-  std::vector<int> values_;
+  Entry* slots_ = nullptr;
   size_t mask_ = 0;
   size_t used_ = 0;
 };

@@ -56,8 +56,10 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
     : names_(std::move(names)), ends_(std::move(ends)) {
   const size_t n = ends_.size();
   leafOf_.assign(n, kFits);
+  nodes_.reserve(n + n / 8 + 16);  // the groups at width 1, and a few above
+  nodeIndex_ = KeyTable(n + 16);
   // Names that fit 8.3 keep their form, the first by host name where two have the same one.
-  KeyTable exact(16);
+  KeyTable exact(n + 16);
   for (uint32_t i = 0; i < n; ++i) {
     DosForm f;
     SplitHostName(HostName(i), f);
@@ -179,16 +181,14 @@ void ShortNameOrder::Settle() {
       if (!taken_.empty()) {
         const Key key = GroupKey(g->stem, g->stemLength, width, g->ext, g->extLength);
         auto it = std::lower_bound(taken_.begin(), taken_.end(), std::pair{key, 0u}, KeyLess);
-        for (; it != taken_.end() && it->first == key; ++it) g->blocked.push_back(it->second);
+        g->blockedAt = g->blockedEnd = static_cast<uint32_t>(it - taken_.begin());
+        while (g->blockedEnd < taken_.size() && taken_[g->blockedEnd].first == key) ++g->blockedEnd;
       }
-      const uint32_t free = 9 * low - static_cast<uint32_t>(g->blocked.size());
+      const uint32_t free = 9 * low - (g->blockedEnd - g->blockedAt);
       g->stays = std::min(g->arrivals, free);
       named_ += g->stays;
       g->number = low;
-      while (g->blockedAt < g->blocked.size() && g->blocked[g->blockedAt] == g->number) {
-        ++g->number;
-        ++g->blockedAt;
-      }
+      SkipTaken(*g);
       const uint32_t passed = g->arrivals - g->stays;
       if (passed == 0 || width == 7) continue;
       char stem[8], ext[3];  // NodeFor may move the nodes
@@ -198,9 +198,15 @@ void ShortNameOrder::Settle() {
       const size_t extLength = g->extLength;
       const size_t before = nodes_.size();
       const uint32_t parent = NodeFor(stem, stemLength, width + 1, ext, extLength);
-      if (nodes_.size() != before) up.push_back(parent);
-      nodes_[parent].arrivals += passed;
-      nodes_[parent].children.push_back(id);
+      if (nodes_.size() != before) {
+        up.push_back(parent);
+        nodes_[parent].begin = static_cast<uint32_t>(firsts_.size());
+        firsts_.emplace_back();
+      }
+      Node& p = nodes_[parent];
+      p.arrivals += passed;
+      nodes_[id].nextSibling = p.firstChild;
+      p.firstChild = id;
     }
     level = std::move(up);
   }
@@ -208,41 +214,64 @@ void ShortNameOrder::Settle() {
 
 uint32_t ShortNameOrder::Known(uint32_t node, size_t rank) const {
   const Node& g = nodes_[node];
-  return g.width == 1 ? members_[g.begin + rank] : g.first[rank];
+  return g.width == 1 ? members_[g.begin + rank] : firsts_[g.begin][rank];
 }
 
-// Works out the first `count` arrivals of a group by host name: a partial sort of a width-1
-// group's entries, or the first of what the groups below pass on, merged.
+// Works out at least the first `count` arrivals of a group by host name: a partial sort of a
+// width-1 group's entries, or the first of what the groups below pass on, merged. Each step
+// knows four times what the last one did, and one that would sort a good part of the group
+// sorts all of it, so a group is gone through a few times at most. The first step takes 256
+// of a width-1 group and 128 of one above, so that a list of 80 asks one step of each.
 void ShortNameOrder::Extend(uint32_t node, size_t count) {
   Node& g = nodes_[node];
   if (count <= g.known) return;
+  count = std::max<size_t>({count, 4 * size_t{g.known}, g.width == 1 ? size_t{256} : 128});
+  if (count * 4 >= g.arrivals) count = g.arrivals;
+  const auto less = [&](uint32_t a, uint32_t b) { return HostLess(a, b); };
   if (g.width == 1) {
     const auto begin = members_.begin() + g.begin;
-    std::partial_sort(begin + g.known, begin + count, begin + g.arrivals,
-                      [&](uint32_t a, uint32_t b) { return HostLess(a, b); });
+    if (count == g.arrivals)
+      std::sort(begin + g.known, begin + count, less);
+    else
+      std::partial_sort(begin + g.known, begin + count, begin + g.arrivals, less);
     g.known = static_cast<uint32_t>(count);
     return;
   }
+  // Each group below passes on a run in host-name order; the runs are merged pairwise.
   std::vector<uint32_t> pool;
-  for (uint32_t c : g.children) {
+  std::vector<size_t> runs = {0};
+  for (uint32_t c = g.firstChild; c != kNone; c = nodes_[c].nextSibling) {
     const Node& child = nodes_[c];
     const size_t want = std::min<size_t>(child.arrivals, child.stays + count);
     Extend(c, want);
     for (size_t r = child.stays; r < want; ++r) pool.push_back(Known(c, r));
+    runs.push_back(pool.size());
   }
-  if (g.children.size() > 1)
-    std::partial_sort(pool.begin(), pool.begin() + count, pool.end(),
-                      [&](uint32_t a, uint32_t b) { return HostLess(a, b); });
+  while (runs.size() > 2) {
+    std::vector<size_t> merged = {0};
+    for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+      const size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+      std::inplace_merge(pool.begin() + runs[r], pool.begin() + runs[r + 1], pool.begin() + end,
+                         less);
+      merged.push_back(end);
+    }
+    runs = std::move(merged);
+  }
   pool.resize(count);
-  g.first = std::move(pool);
+  firsts_[g.begin] = std::move(pool);
   g.known = static_cast<uint32_t>(count);
 }
 
 uint32_t ShortNameOrder::Arrival(uint32_t node, size_t rank) {
-  const Node& g = nodes_[node];
-  if (rank >= g.known)
-    Extend(node, std::min<size_t>(g.arrivals, std::max<size_t>({rank + 1, 2 * g.known, 32})));
+  Extend(node, rank + 1);
   return Known(node, rank);
+}
+
+void ShortNameOrder::SkipTaken(Node& g) const {
+  while (g.blockedAt < g.blockedEnd && taken_[g.blockedAt].second == g.number) {
+    ++g.number;
+    ++g.blockedAt;
+  }
 }
 
 ShortNameOrder::Source ShortNameOrder::NodeSource(uint32_t node) const {
@@ -277,22 +306,30 @@ void ShortNameOrder::Produce() {
   Node& g = nodes_[s.id];
   ++g.given;
   ++g.number;
-  while (g.blockedAt < g.blocked.size() && g.blocked[g.blockedAt] == g.number) {
-    ++g.number;
-    ++g.blockedAt;
-  }
+  SkipTaken(g);
   if (g.given < g.stays) {
     heap_.push_back(NodeSource(s.id));
     std::push_heap(heap_.begin(), heap_.end(), Greater<Source, Source>);
   }
 }
 
+// Past the first thousand entries the whole order is wanted as a rule (a search to the end, a
+// look-up of a name never shown): every group's arrivals are then sorted whole, each group
+// once, before the merge takes them.
+void ShortNameOrder::PrepareAll() {
+  if (prepared_) return;
+  prepared_ = true;
+  for (uint32_t g = 0; g < nodes_.size(); ++g) Extend(g, nodes_[g].arrivals);
+}
+
 void ShortNameOrder::ProduceAll() {
+  PrepareAll();
   items_.reserve(named_);
   while (items_.size() < named_) Produce();
 }
 
 const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
+  if (position >= 1024) PrepareAll();
   while (items_.size() <= position) Produce();
   return items_[position];
 }

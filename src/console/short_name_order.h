@@ -62,15 +62,17 @@ class ShortNameOrder {
     uint8_t width;
     uint32_t arrivals = 0;  // entries that come to this group
     uint32_t stays = 0;     // of them, those that get a name here; the rest go one width up
-    uint32_t begin = 0;     // width 1: where the group's entries start in members_
-    uint32_t known = 0;     // how many of the first arrivals by host name are worked out
-    std::vector<uint32_t> children;  // the groups one width down that pass entries on here
-    std::vector<uint32_t> blocked;   // numbers whose names are held by names that fit
-    std::vector<uint32_t> first;     // above width 1: the first `known` arrivals
-    uint32_t given = 0;              // names handed out by the order so far
-    uint32_t number = 0;             // the number of the next name
-    size_t blockedAt = 0;
+    // Width 1: where the group's entries start in members_. Above: its list in firsts_ of
+    // its first `known` arrivals.
+    uint32_t begin = 0;
+    uint32_t known = 0;  // how many of the first arrivals by host name are worked out
+    uint32_t firstChild = kNone, nextSibling = kNone;  // the groups one width down that pass
+                                                       // entries on here
+    uint32_t blockedAt = 0, blockedEnd = 0;            // in taken_: numbers held by names that fit
+    uint32_t given = 0;                                // names handed out by the order so far
+    uint32_t number = 0;                               // the number of the next name
   };
+  static constexpr uint32_t kNone = UINT32_MAX;
   // A name waiting in the merge: the next of a group, or one that fits. Big-endian, so that
   // numbers order as the names' bytes do.
   struct Source {
@@ -85,15 +87,18 @@ class ShortNameOrder {
   void Extend(uint32_t node, size_t count);
   uint32_t Known(uint32_t node, size_t rank) const;
   uint32_t Arrival(uint32_t node, size_t rank);
+  void SkipTaken(Node& g) const;
   Source NodeSource(uint32_t node) const;
   void Produce();
+  void PrepareAll();
   void ProduceAll();
   bool HostLess(uint32_t a, uint32_t b) const { return HostName(a) < HostName(b); }
 
   std::vector<char> names_;  // the host names in one block, so that 100,000 are one allocation
   std::vector<uint32_t> ends_;
   size_t named_ = 0;
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;  // width by width: every group after the groups that pass to it
+  std::vector<std::vector<uint32_t>> firsts_;
   KeyTable nodeIndex_{64};
   Key lastKey_;
   uint32_t lastNode_ = 0;
@@ -103,6 +108,7 @@ class ShortNameOrder {
   std::vector<std::pair<Key, uint32_t>> taken_;  // tail numbers such names hold, by group key
   std::vector<Source> heap_;
   std::vector<Item> items_;
+  bool prepared_ = false;
 };
 
 }  // namespace tks
