@@ -77,74 +77,46 @@ uint32_t Size32(off_t size) {
                                                             : static_cast<uint32_t>(size);
 }
 
-// Reads the names and kinds of a folder's entries ("." and ".." left out) into one buffer, and
-// gives them as views into it.
-struct RawEntry {
-  std::string_view name;
-  unsigned char type;
-};
-bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<RawEntry>& out) {
-  DIR* dir = fdopendir(dirFd);
-  if (!dir) {
-    close(dirFd);
-    return false;
+// Reads the names and kinds of a folder's entries ("." and ".." left out), the names one after
+// another into one buffer, in the folder's own order: `ends` tells where each ends. The records
+// are read in large pieces straight from the kernel; the buffers are sized from the folder's
+// own size, so that a large folder is not copied as it grows.
+bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<uint32_t>& ends,
+                std::vector<unsigned char>& types) {
+  struct stat st;
+  if (fstat(dirFd, &st) == 0 && st.st_size > 0) {
+    const size_t size = std::min<size_t>(static_cast<size_t>(st.st_size), size_t{64} << 20);
+    buffer.reserve(size);
+    ends.reserve(size / 32);
+    types.reserve(size / 32);
   }
-  struct Place {
-    size_t at, length;
-    unsigned char type;
-  };
-  std::vector<Place> places;
-  errno = 0;
-  while (dirent* d = readdir(dir)) {
-    const char* n = d->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    const size_t length = std::strlen(n);
-    places.push_back({buffer.size(), length, d->d_type});
-    buffer.insert(buffer.end(), n, n + length);
+  std::vector<char> chunk(size_t{1} << 16);
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = getdents64(dirFd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* d = reinterpret_cast<const dirent64*>(chunk.data() + at);
+      at += d->d_reclen;
+      const char* n = d->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      const size_t length = std::strlen(n);
+      if (buffer.size() + length > UINT32_MAX) {  // four gigabytes of names: not a folder
+        ok = false;
+        break;
+      }
+      buffer.insert(buffer.end(), n, n + length);
+      ends.push_back(static_cast<uint32_t>(buffer.size()));
+      types.push_back(d->d_type);
+    }
+    if (!ok) break;
   }
-  const bool ok = errno == 0;
-  closedir(dir);
-  out.reserve(places.size());
-  for (const Place& p : places) out.push_back({{buffer.data() + p.at, p.length}, p.type});
+  close(dirFd);
   return ok;
-}
-
-// Eight bytes of a text from `from` on as a number that orders like the text (big-endian,
-// zeros after its end): most comparisons of a sort end on it.
-uint64_t OrderKey(std::string_view s, size_t from) {
-  uint64_t key = 0;
-  for (size_t i = from; i < from + 8; ++i)
-    key = key << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-  return key;
-}
-
-// Indexes 0..n-1 ordered by the texts `text(i)` gives, bytes compared as unsigned. The sort
-// compares numbers made of the eight bytes after the prefix all the texts share (the names of
-// one folder often begin alike), and the texts themselves only where those are equal.
-template <typename Text>
-std::vector<uint32_t> OrderByText(size_t n, Text text) {
-  size_t shared = n > 0 ? text(0).size() : 0;
-  for (uint32_t i = 1; i < n && shared > 0; ++i) {
-    const std::string_view a = text(0), b = text(i);
-    size_t k = 0;
-    while (k < shared && k < b.size() && a[k] == b[k]) ++k;
-    shared = k;
-  }
-  struct Keyed {
-    uint64_t key;
-    uint32_t index;
-  };
-  std::vector<Keyed> keyed(n);
-  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(text(i), shared), i};
-  const size_t rest = shared + 8;
-  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    const std::string_view x = text(a.index), y = text(b.index);
-    return x.substr(std::min(rest, x.size())) < y.substr(std::min(rest, y.size()));
-  });
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = keyed[i].index;
-  return order;
 }
 
 int OpenFolder(const std::string& hostDir) {
@@ -256,28 +228,16 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   out = Listing{};
   const int dirFd = OpenFolder(hostDir);
   if (dirFd < 0) return false;
-  std::vector<RawEntry> raw;
-  if (!ReadFolder(dirFd, out.names, raw)) return false;
+  std::vector<char> names;
+  std::vector<uint32_t> ends;
+  if (!ReadFolder(dirFd, names, ends, out.types)) return false;
   // The host gives a folder in an order of its own (hash order on ext4). The short names are
   // given out, and the entries listed, as in a FAT folder that the files were copied into by
   // name: the first of two names by host name gets the plain form or the lower tail, and the
   // search runs in the order of the short names, so the first 80 by name are the ones shown.
-  const std::vector<uint32_t> byHostName =
-      OrderByText(raw.size(), [&](uint32_t i) { return raw[i].name; });
-  std::vector<std::string_view> names;
-  names.reserve(raw.size());
-  for (uint32_t i : byHostName) names.push_back(raw[i].name);
-  std::vector<std::string> shortNames = AssignShortNames(names);
-
-  // Short names are upper case throughout, so their byte order is the order regardless of case.
-  const std::vector<uint32_t> byShortName =
-      OrderByText(shortNames.size(), [&](uint32_t i) { return std::string_view(shortNames[i]); });
-  out.entries.reserve(byShortName.size());
-  for (uint32_t i : byShortName) {
-    if (shortNames[i].empty()) continue;
-    const RawEntry& r = raw[byHostName[i]];
-    out.entries.push_back({r.name, std::move(shortNames[i]), r.type});
-  }
+  // The order is worked out as the search goes, so a listing that keeps 80 entries of 100,000
+  // works out little more than those.
+  out.order = ShortNameOrder(std::move(names), std::move(ends));
   struct statvfs fs;
   out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
   out.valid = true;
@@ -286,10 +246,10 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
 }
 
 size_t HostDisk::SearchLength() const {
-  return listing_.entries.size() + listing_.dots;
+  return listing_.order.size() + listing_.dots;
 }
 
-SearchEntry HostDisk::EntryAt(size_t index) const {
+SearchEntry HostDisk::EntryAt(size_t index) {
   SearchEntry out;
   const size_t dots = listing_.dots;
   if (index < dots) {
@@ -297,15 +257,16 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
     out.attr = attr::kDirectory;
     return out;
   }
-  const Entry& e = listing_.entries[index - dots];
-  out.name = e.shortName;
-  unsigned char type = e.type;
+  const ShortNameOrder::Item& item = listing_.order[index - dots];
+  const std::string_view hostName = listing_.order.HostName(item.host);
+  out.name = item.shortName;
+  unsigned char type = listing_.types[item.host];
   struct stat st;
   if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
     // Links are followed: a link to a file is that file, a dangling one is no file.
     std::string path = listing_.hostDir;
     if (listing_.hostDir != "/") path += '/';
-    path += e.hostName;
+    path += hostName;
     const bool haveStat = stat(path.c_str(), &st) == 0;
     type = !haveStat             ? DT_UNKNOWN
            : S_ISREG(st.st_mode) ? DT_REG
@@ -315,7 +276,7 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
   if (type == DT_DIR) {
     out.attr = attr::kDirectory;
   } else if (type == DT_REG) {
-    const bool hidden = e.hostName[0] == '.';
+    const bool hidden = hostName[0] == '.';
     out.attr = hidden ? attr::kHidden : attr::kArchive;
     bool writable;
     if (listing_.readOnlyMount)
@@ -372,12 +333,18 @@ int HostDisk::CountRemainingEntries() {
   const size_t total = SearchLength();
   int count = 0;
   if ((searchAttributes_ & kOnRequest) == kOnRequest) {
-    // Every kind of entry is asked for: the names alone decide.
-    const size_t dots = total - listing_.entries.size();
+    // Every kind of entry is asked for: the names alone decide, and a pattern of every name
+    // needs not even them.
+    if (pattern_ == "*.*" || pattern_ == "*") {
+      count = static_cast<int>(total - std::min(searchNext_, total));
+      searchNext_ = total;
+      return count;
+    }
+    const size_t dots = listing_.dots;
     for (; searchNext_ < total; ++searchNext_) {
       const std::string_view name = searchNext_ < dots
                                         ? std::string_view(searchNext_ == 0 ? "." : "..")
-                                        : listing_.entries[searchNext_ - dots].shortName;
+                                        : listing_.order[searchNext_ - dots].shortName;
       if (MatchesPattern(name, pattern_)) ++count;
     }
   } else {
@@ -394,17 +361,17 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
   const std::string key = DosUpper(dosName);
   // The names of the last search stay what they were, even if the folder changed since.
   Listing other;
-  const Listing* names = &listing_;
+  Listing* names = &listing_;
   if (!listing_.valid || listing_.hostDir != hostDir) {
     if (!ReadListing(hostDir, other)) return std::nullopt;
     names = &other;
   }
-  for (const Entry& e : names->entries)
-    if (e.shortName == key) return std::string(e.hostName);
+  ShortNameOrder& order = names->order;
+  const size_t at = order.FindShortName(key);
+  if (at < order.size()) return std::string(order.HostName(order[at].host));
   // Tools and scripts may name an entry by its host name; the program itself only ever gives
   // the short names it was shown, which are looked for first.
-  for (const Entry& e : names->entries)
-    if (e.hostName == dosName) return std::string(e.hostName);
+  if (order.HasHostName(dosName)) return std::string(dosName);
   return std::nullopt;
 }
 
@@ -487,9 +454,7 @@ int HostDisk::OpenTextFile(std::string_view name) {
 std::string HostDisk::ShortNameIn(const std::string& hostDir, std::string_view hostName) const {
   Listing listing;
   if (!ReadListing(hostDir, listing)) return {};
-  for (const Entry& e : listing.entries)
-    if (e.hostName == hostName) return e.shortName;
-  return {};
+  return listing.order.ShortNameOf(hostName);
 }
 
 int HostDisk::OpenHostTextFile(const std::string& path) {

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "console/host_text.h"
+#include "console/short_name_order.h"
 
 namespace tks {
 
@@ -60,28 +61,21 @@ class HostDisk {
     std::string root;               // host folder, no trailing "/" except for "/" itself
     std::vector<std::string> path;  // host names of the folders below the root
   };
-  struct Entry {
-    std::string_view hostName;  // in the listing's name buffer
-    std::string shortName;      // at most 12 characters: kept in the string itself
-    unsigned char type;         // as the folder read gave it (DT_*)
-  };
   // The entries of one host folder under their short names, in name order. Attributes
-  // and sizes are looked up as the search reaches each entry.
+  // and sizes are looked up as the search reaches each entry, and the order itself is worked
+  // out only as far as the search goes.
   struct Listing {
     bool valid = false;
     std::string hostDir;
-    // The folder's host names one after another: the entries' names point into it, so a
-    // folder of 100,000 entries is one block rather than 100,000 strings. Moving a listing
-    // keeps them where they are.
-    std::vector<char> names;
-    std::vector<Entry> entries;
+    std::vector<unsigned char> types;  // as the folder read gave them (DT_*), in folder order
+    ShortNameOrder order;
     bool readOnlyMount = false;
     size_t dots = 0;  // 2 below a drive root, where the search gives "." and ".." first
   };
 
   std::string HostPath(int drive, const std::vector<std::string>& path) const;
   bool ReadListing(const std::string& hostDir, Listing& out) const;
-  SearchEntry EntryAt(size_t index) const;  // index counts "." and ".." below a root
+  SearchEntry EntryAt(size_t index);  // index counts "." and ".." below a root
   size_t SearchLength() const;
   std::optional<std::string> HostNameOf(const std::string& hostDir, std::string_view dosName);
   // Follows a DOS path from the current directory; false with `error` when it leads nowhere.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "console/cp866.h"
 #include "console/host_text.h"
+#include "console/short_name_reference.h"
 #include "files/temp_tree.h"
 #include "support/encoded_text.h"
 
@@ -163,6 +165,70 @@ TEST(HostDiskTest, CountingTheRestGivesWhatTheSearchWouldHaveGiven) {
     EXPECT_EQ(seen + rest, attributes == 0x3F ? 54 : 50) << int(attributes);
     EXPECT_NE(disk.FindNextEntry(e), 0);
   }
+}
+
+// A folder of more entries than a list keeps, whose names clash: the search gives every entry
+// in the order and under the name of the whole computation, folders as folders; a search that
+// stops early counts the rest; and the names of entries it never reached still lead to them.
+TEST(HostDiskTest, AFolderOfManyClashingNamesIsSearchedAsTheWholeComputationOrdersIt) {
+  TempTree t;
+  t.dir("c/d");
+  std::vector<std::string> names;
+  std::map<std::string, std::string> content;  // of each file, told apart from the others
+  auto add = [&](const std::string& name, bool folder) {
+    names.push_back(name);
+    if (folder) {
+      t.dir("c/d/" + name);
+    } else {
+      content[name] = "file " + std::to_string(names.size());
+      t.file("c/d/" + name, content[name]);
+    }
+  };
+  for (int i = 0; i < 130; ++i) add("Track " + std::to_string(i * 37 % 211) + " take.wav", false);
+  for (int i = 0; i < 25; ++i) add("session " + std::to_string(i) + " drums", true);
+  for (int i = 0; i < 15; ++i) add("zz take " + std::to_string(i), true);
+  for (int i = 0; i < 20; ++i) add("T" + std::to_string(i) + ".WAV", false);
+  for (const char* name : {"TRACK1~1.WAV", "tracks~2.wav", "Readme.txt", "README.TXT", ".hidden",
+                           ".cache", "a.b.c", "SESSIO~1", "Песня.txt"})
+    add(name, std::string_view(name) == "SESSIO~1" || std::string_view(name) == ".cache");
+  const std::vector<testing::Listed> want = testing::ReferenceOrder(names);
+  ASSERT_GT(want.size(), 180u);
+
+  HostDisk disk({t.path("c")}, t.path("c/d"));
+  std::vector<std::string> got;
+  SearchEntry e;
+  for (int rc = disk.FindFirstEntry("*.*", 0x3F, e); rc == 0; rc = disk.FindNextEntry(e)) {
+    got.push_back(e.name);
+    if (got.size() <= 2) continue;  // "." and ".."
+    const auto& listed = want[got.size() - 3];
+    const bool folder = !content.count(listed.hostName);
+    EXPECT_EQ(e.attr == 0x10, folder) << e.name;
+    if (!folder) {
+      EXPECT_EQ(e.size, content[listed.hostName].size()) << e.name;
+    }
+  }
+  std::vector<std::string> wantNames = {".", ".."};
+  for (const auto& listed : want) wantNames.push_back(listed.shortName);
+  EXPECT_EQ(got, wantNames);
+
+  HostDisk fresh({t.path("c")}, t.path("c/d"));
+  int seen = 0;
+  for (int rc = fresh.FindFirstEntry("*.*", 0x3F, e); rc == 0; rc = fresh.FindNextEntry(e))
+    if (++seen == 82) break;
+  EXPECT_EQ(e.name, want[79].shortName);
+  EXPECT_EQ(seen + fresh.CountRemainingEntries(), static_cast<int>(want.size()) + 2);
+  // Names past the 82 the search reached, one of a file and one of a folder.
+  for (const auto& listed : want)
+    if (&listed >= &want[82] && content.count(listed.hostName)) {
+      ASSERT_EQ(fresh.OpenTextFile(listed.shortName), 0) << listed.shortName;
+      EXPECT_EQ(ReadAll(fresh), content[listed.hostName]);
+    }
+  const auto folder = std::find_if(want.begin() + 82, want.end(), [&](const auto& listed) {
+    return !content.count(listed.hostName);
+  });
+  ASSERT_NE(folder, want.end());
+  EXPECT_EQ(fresh.ChangeDirectory(folder->shortName), 0);
+  EXPECT_EQ(fresh.CurrentHostDirectory(), t.path("c/d/" + folder->hostName));
 }
 
 TEST(HostDiskTest, ChangeDirectoryFollowsShortNamesRootsAndParents) {
