@@ -356,8 +356,8 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
     names = &other;
   }
   ShortNameOrder& order = names->order;
-  const size_t at = order.FindShortName(key);
-  if (at < order.size()) return std::string(order.HostName(order[at].host));
+  const uint32_t host = order.HostOfShortName(key);
+  if (host != ShortNameOrder::kNone) return std::string(order.HostName(host));
   // Tools and scripts may name an entry by its host name; the program itself only ever gives
   // the short names it was shown, which are looked for first.
   if (order.HasHostName(dosName)) return std::string(dosName);

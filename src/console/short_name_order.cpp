@@ -181,7 +181,7 @@ void ShortNameOrder::Settle() {
       if (!taken_.empty()) {
         const Key key = GroupKey(g->stem, g->stemLength, width, g->ext, g->extLength);
         auto it = std::lower_bound(taken_.begin(), taken_.end(), std::pair{key, 0u}, KeyLess);
-        g->blockedAt = g->blockedEnd = static_cast<uint32_t>(it - taken_.begin());
+        g->blockedBegin = g->blockedAt = g->blockedEnd = static_cast<uint32_t>(it - taken_.begin());
         while (g->blockedEnd < taken_.size() && taken_[g->blockedEnd].first == key) ++g->blockedEnd;
       }
       const uint32_t free = 9 * low - (g->blockedEnd - g->blockedAt);
@@ -206,6 +206,7 @@ void ShortNameOrder::Settle() {
       Node& p = nodes_[parent];
       p.arrivals += passed;
       nodes_[id].nextSibling = p.firstChild;
+      nodes_[id].parent = parent;
       p.firstChild = id;
     }
     level = std::move(up);
@@ -274,19 +275,24 @@ void ShortNameOrder::SkipTaken(Node& g) const {
   }
 }
 
-ShortNameOrder::Source ShortNameOrder::NodeSource(uint32_t node) const {
-  const Node& g = nodes_[node];
-  char name[16] = {};
-  std::memcpy(name, g.stem, g.stemLength);
+size_t ShortNameOrder::GroupName(const Node& g, uint32_t number, char* out) {
+  std::memcpy(out, g.stem, g.stemLength);
   size_t n = g.stemLength;
-  name[n++] = '~';
-  for (uint32_t v = g.number, d = g.width; d >= 1; --d, v /= 10)
-    name[n + d - 1] = static_cast<char>('0' + v % 10);
+  out[n++] = '~';
+  for (uint32_t v = number, d = g.width; d >= 1; --d, v /= 10)
+    out[n + d - 1] = static_cast<char>('0' + v % 10);
   n += g.width;
   if (g.extLength) {
-    name[n++] = '.';
-    std::memcpy(name + n, g.ext, g.extLength);
+    out[n++] = '.';
+    std::memcpy(out + n, g.ext, g.extLength);
+    n += g.extLength;
   }
+  return n;
+}
+
+ShortNameOrder::Source ShortNameOrder::NodeSource(uint32_t node) const {
+  char name[16] = {};
+  GroupName(nodes_[node], nodes_[node].number, name);
   return {BigEndian(name), BigEndian(name + 8), node, true};
 }
 
@@ -313,19 +319,12 @@ void ShortNameOrder::Produce() {
   }
 }
 
-// Past the first thousand entries the whole order is wanted as a rule (a search to the end, a
-// look-up of a name never shown): every group's arrivals are then sorted whole, each group
-// once, before the merge takes them.
+// Past the first thousand entries the whole order is wanted as a rule (a search to the end):
+// every group's arrivals are then sorted whole, each group once, before the merge takes them.
 void ShortNameOrder::PrepareAll() {
   if (prepared_) return;
   prepared_ = true;
   for (uint32_t g = 0; g < nodes_.size(); ++g) Extend(g, nodes_[g].arrivals);
-}
-
-void ShortNameOrder::ProduceAll() {
-  PrepareAll();
-  items_.reserve(named_);
-  while (items_.size() < named_) Produce();
 }
 
 const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
@@ -334,34 +333,87 @@ const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
   return items_[position];
 }
 
-size_t ShortNameOrder::FindShortName(std::string_view shortName) {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].shortName == shortName) return i;
-  if (shortName.size() > 12) return named_;  // no short name is that long
-  const size_t from = items_.size();
-  ProduceAll();
-  for (size_t i = from; i < items_.size(); ++i)
-    if (items_[i].shortName == shortName) return i;
-  return named_;
+// A look-up needs no more of the order than the one group the name can come from.
+uint32_t ShortNameOrder::HostOfShortName(std::string_view shortName) {
+  for (const Item& item : items_)
+    if (item.shortName == shortName) return item.host;
+  if (shortName.empty() || shortName.size() > 12) return kNone;  // no short name is like that
+  const Key key = MakeKey(shortName.data(), shortName.size());
+  for (const auto& [fit, host] : fits_)
+    if (fit == key) return host;
+  // STEM~N.EXT: the N-th free number of the group of STEM at the width of N.
+  const size_t dot = shortName.find('.');
+  const std::string_view base = shortName.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
+  const size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || ext.size() > 3 || base.size() > 8) return kNone;
+  const std::string_view digits = base.substr(tilde + 1);
+  if (digits.empty() || digits.size() > 7 || digits[0] == '0') return kNone;
+  uint32_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return kNone;
+    number = number * 10 + static_cast<uint32_t>(c - '0');
+  }
+  char stem[8] = {}, extension[3] = {};
+  std::memcpy(stem, base.data(), tilde);
+  std::memcpy(extension, ext.data(), ext.size());
+  const int* node = nodeIndex_.Find(
+      GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size()));
+  if (!node) return kNone;
+  const Node& g = nodes_[*node];
+  uint32_t rank = number - Low(g.width);
+  for (uint32_t b = g.blockedBegin; b < g.blockedEnd && taken_[b].second < number; ++b) --rank;
+  if (rank >= g.stays) return kNone;
+  return Arrival(static_cast<uint32_t>(*node), rank);
 }
 
-bool ShortNameOrder::HasHostName(std::string_view hostName) {
-  if (named_ == ends_.size()) {
-    for (uint32_t i = 0; i < ends_.size(); ++i)
-      if (HostName(i) == hostName) return true;
-    return false;
+// How many of a group's arrivals come before `host` by host name: those of a width-1 group
+// counted, and above, what each group below passes on of its own.
+uint32_t ShortNameOrder::ArrivalsBefore(uint32_t node, uint32_t host) const {
+  const Node& g = nodes_[node];
+  uint32_t before = 0;
+  if (g.width == 1) {
+    for (uint32_t m = g.begin; m < g.begin + g.arrivals; ++m) before += HostLess(members_[m], host);
+    return before;
   }
-  ProduceAll();
-  for (const Item& item : items_)
-    if (HostName(item.host) == hostName) return true;
-  return false;
+  for (uint32_t c = g.firstChild; c != kNone; c = nodes_[c].nextSibling) {
+    const uint32_t below = ArrivalsBefore(c, host);
+    before += below > nodes_[c].stays ? below - nodes_[c].stays : 0;
+  }
+  return before;
 }
 
 std::string ShortNameOrder::ShortNameOf(std::string_view hostName) {
-  ProduceAll();
-  for (const Item& item : items_)
-    if (HostName(item.host) == hostName) return item.shortName;
+  uint32_t host = 0;
+  while (host < ends_.size() && HostName(host) != hostName) ++host;
+  if (host == ends_.size()) return {};
+  if (leafOf_[host] == kFits) {
+    for (const auto& [key, fit] : fits_) {
+      if (fit != host) continue;
+      char name[17] = {};
+      std::memcpy(name, &key.lo, 8);
+      std::memcpy(name + 8, &key.hi, 8);
+      return name;
+    }
+  }
+  // Up the groups the entry passes through, to the one where its rank gets a number.
+  for (uint32_t node = leafOf_[host]; node != kNone; node = nodes_[node].parent) {
+    const Node& g = nodes_[node];
+    const uint32_t rank = ArrivalsBefore(node, host);
+    if (rank >= g.stays) continue;
+    uint32_t number = Low(g.width) + rank;
+    for (uint32_t b = g.blockedBegin; b < g.blockedEnd && taken_[b].second <= number; ++b) ++number;
+    char name[12];
+    return std::string(name, GroupName(g, number, name));
+  }
   return {};
+}
+
+bool ShortNameOrder::HasHostName(std::string_view hostName) {
+  if (named_ < ends_.size()) return !ShortNameOf(hostName).empty();
+  for (uint32_t i = 0; i < ends_.size(); ++i)
+    if (HostName(i) == hostName) return true;
+  return false;
 }
 
 }  // namespace tks

@@ -11,7 +11,8 @@
 // up. Counting alone tells how many names each group gives out and what its first name is; which
 // entry gets the N-th of them needs only the first N entries of the group by host name. The
 // order then merges the groups (and the names that fit), each taking its next entry by a partial
-// sort, as far as the positions asked for.
+// sort, as far as the positions asked for. A look-up by short name goes to the one group the
+// name tells, and one by host name counts its rank up the groups the entry passes through.
 
 #include <cstdint>
 #include <string>
@@ -44,8 +45,9 @@ class ShortNameOrder {
     return {names_.data() + begin, ends_[host] - begin};
   }
   size_t HostCount() const { return ends_.size(); }
-  // The position of the entry named `shortName` (upper case), or size() when none has it.
-  size_t FindShortName(std::string_view shortName);
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // The host index of the entry named `shortName` (upper case), or kNone.
+  uint32_t HostOfShortName(std::string_view shortName);
   // Whether an entry that has a short name has the host name `hostName`.
   bool HasHostName(std::string_view hostName);
   // The short name of the entry `hostName`; empty when there is none.
@@ -66,13 +68,13 @@ class ShortNameOrder {
     // its first `known` arrivals.
     uint32_t begin = 0;
     uint32_t known = 0;  // how many of the first arrivals by host name are worked out
-    uint32_t firstChild = kNone, nextSibling = kNone;  // the groups one width down that pass
-                                                       // entries on here
-    uint32_t blockedAt = 0, blockedEnd = 0;            // in taken_: numbers held by names that fit
-    uint32_t given = 0;                                // names handed out by the order so far
-    uint32_t number = 0;                               // the number of the next name
+    // The groups one width down that pass entries on here, and the one this passes to.
+    uint32_t firstChild = kNone, nextSibling = kNone, parent = kNone;
+    // In taken_: the numbers of the group that names that fit hold, and the next of them.
+    uint32_t blockedBegin = 0, blockedAt = 0, blockedEnd = 0;
+    uint32_t given = 0;   // names handed out by the order so far
+    uint32_t number = 0;  // the number of the next name
   };
-  static constexpr uint32_t kNone = UINT32_MAX;
   // A name waiting in the merge: the next of a group, or one that fits. Big-endian, so that
   // numbers order as the names' bytes do.
   struct Source {
@@ -89,9 +91,15 @@ class ShortNameOrder {
   uint32_t Arrival(uint32_t node, size_t rank);
   void SkipTaken(Node& g) const;
   Source NodeSource(uint32_t node) const;
+  static size_t GroupName(const Node& g, uint32_t number, char* out);
+  static uint32_t Low(int width) {
+    uint32_t low = 1;
+    while (--width > 0) low *= 10;
+    return low;
+  }
+  uint32_t ArrivalsBefore(uint32_t node, uint32_t host) const;
   void Produce();
   void PrepareAll();
-  void ProduceAll();
   bool HostLess(uint32_t a, uint32_t b) const { return HostName(a) < HostName(b); }
 
   std::vector<char> names_;  // the host names in one block, so that 100,000 are one allocation
