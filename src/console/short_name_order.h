@@ -75,13 +75,26 @@ class ShortNameOrder {
     uint32_t given = 0;   // names handed out by the order so far
     uint32_t number = 0;  // the number of the next name
   };
-  // A name waiting in the merge: the next of a group, or one that fits. Big-endian, so that
-  // numbers order as the names' bytes do.
+  // A name waiting in the merge, big-endian, so that numbers order as the names' bytes do.
+  enum Kind : uint8_t {
+    kFit,    // the next of the names that fit: `id` is its place among them
+    kFirst,  // the next of the groups' first names: `id` is its place among them
+    kGroup,  // a group's next name after its first: `id` is the group
+  };
   struct Source {
     uint64_t hi, lo;
-    uint32_t id;  // a group, or the host index of a name that fits
-    bool group;
+    uint32_t id;  // for the names that fit and the first names: the host index, the group
+    Kind kind;
   };
+  // Names sorted only as far as they have been asked for.
+  struct Run {
+    std::vector<Source> names;
+    size_t sorted = 0;
+  };
+  static void SortRunTo(Run& run, size_t place);
+  void PushNext(Run& run, size_t place, Kind kind);
+  void GiveGroupName(uint32_t node, const Source& name);
+  Key NodeKey(uint32_t node) const;
   uint32_t NodeFor(const char* stem, size_t stemLength, int width, const char* ext,
                    size_t extLength);
   uint32_t LeafFor(const char* base, size_t baseLength, const char* ext, size_t extLength);
@@ -107,12 +120,13 @@ class ShortNameOrder {
   size_t named_ = 0;
   std::vector<Node> nodes_;  // width by width: every group after the groups that pass to it
   std::vector<std::vector<uint32_t>> firsts_;
-  KeyTable nodeIndex_{64};
+  IndexTable nodeIndex_;
   Key lastKey_;
   uint32_t lastNode_ = 0;
   std::vector<uint32_t> leafOf_;   // per host name: its group at width 1, or kFits
   std::vector<uint32_t> members_;  // the entries of each width-1 group, one group after another
-  std::vector<std::pair<Key, uint32_t>> fits_;   // names that keep their form, with host index
+  Run fits_;                       // the names that keep their form
+  Run heads_;                      // the first name of each group that gives out names
   std::vector<std::pair<Key, uint32_t>> taken_;  // tail numbers such names hold, by group key
   std::vector<Source> heap_;
   std::vector<Item> items_;
