@@ -123,13 +123,24 @@ int OpenFolder(const std::string& hostDir) {
 }
 
 // Cuts an incomplete UTF-8 character off the end of a text that was read only in part.
-void TrimPartialCharacter(std::string& text) {
+// How many bytes at the end of a text that a read limit cut off are part of a UTF-8
+// character the cut left unfinished: they go, so that a UTF-8 text stays UTF-8. Only the last
+// three bytes are looked at.
+size_t CutCharacterBytes(std::string_view text) {
   for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto b = static_cast<unsigned char>(text[text.size() - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
     const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (need > back) text.resize(text.size() - back);
-    return;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+// pread, again when a signal cut it short; -1 on an error.
+ssize_t ReadAt(int fd, char* to, size_t n, uint64_t offset) {
+  for (;;) {
+    const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
   }
 }
 
@@ -185,7 +196,9 @@ HostDisk::HostDisk(std::vector<std::string> driveRoots, std::string startDirecto
   }
 }
 
-HostDisk::~HostDisk() = default;
+HostDisk::~HostDisk() {
+  CloseTextFile();
+}
 
 HostDisk::FolderHandle::~FolderHandle() {
   if (fd >= 0) close(fd);
@@ -459,65 +472,169 @@ int HostDisk::OpenHostTextFile(const std::string& path) {
     close(fd);
     return kAccessDenied;
   }
-  std::string raw;
-  raw.resize(std::min<size_t>(kTextReadLimit, st.st_size > 0 ? st.st_size + 1 : 4096));
-  size_t have = 0;
-  for (;;) {
-    if (have == raw.size()) {
-      if (raw.size() >= kTextReadLimit) break;
-      raw.resize(std::min(kTextReadLimit, raw.size() * 2));
-    }
-    const ssize_t got = read(fd, raw.data() + have, raw.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return kAccessDenied;
-    }
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  close(fd);
-  raw.resize(have);
-  if (have == kTextReadLimit) TrimPartialCharacter(raw);
-  DecodeHostTextInPlace(raw);
-  text_ = std::move(raw);
+  textFd_ = fd;
+  rawNext_ = 0;
+  rawEnd_ = kTextReadLimit;
+  plain_ = true;
+  plainPrevious_ = 0;
+  plainColumn_ = 0;
+  textError_ = false;
+  text_.clear();
   textPos_ = 0;
   textOpen_ = true;
+  // A file whose first piece cannot be read does not open.
+  ReadTextPiece();
+  if (textError_) {
+    CloseTextFile();
+    return kAccessDenied;
+  }
   return 0;
 }
 
+bool HostDisk::SurveyTextFrom(uint64_t offset) {
+  // The last three bytes read are held back until more follow: where the read limit cuts the
+  // file, an unfinished character there is no part of the text.
+  char* const buffer = piece_.get();
+  HostTextSurvey survey(plainPrevious_);
+  size_t held = 0;
+  while (offset < kTextReadLimit) {
+    const ssize_t got = ReadAt(textFd_, buffer + held,
+                               std::min<uint64_t>(kTextPiece, kTextReadLimit - offset), offset);
+    if (got < 0) return false;
+    if (got == 0) break;
+    offset += static_cast<uint64_t>(got);
+    const size_t have = held + static_cast<size_t>(got);
+    const size_t taken = have - std::min(kHeldBytes, have);
+    survey.Take(std::string_view(buffer, taken));
+    std::memmove(buffer, buffer + taken, have - taken);
+    held = have - taken;
+  }
+  if (offset == kTextReadLimit) {
+    const size_t cut = CutCharacterBytes(std::string_view(buffer, held));
+    held -= cut;
+    offset -= cut;
+  }
+  survey.Take(std::string_view(buffer, held));
+  const HostTextReading reading = survey.Finish();
+  if (rawNext_ == 0)
+    decoder_.emplace(reading);
+  else
+    decoder_.emplace(reading, plainPrevious_, plainColumn_);
+  rawEnd_ = offset;
+  return true;
+}
+
+bool HostDisk::ReadTextPiece() {
+  if (!textOpen_) return false;
+  text_.erase(0, textPos_);
+  textPos_ = 0;
+  eofKnown_ = false;
+  const size_t before = text_.size();
+  while (text_.size() == before && rawNext_ < rawEnd_) {
+    const size_t want = std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_);
+    if (plain_) {
+      // The plain start of a text reads as it stands whatever the rest holds: it is read
+      // straight into the text, and the rest is looked at only if there is a rest.
+      text_.resize(before + want);
+      const ssize_t got = ReadAt(textFd_, text_.data() + before, want, rawNext_);
+      const size_t have = got > 0 ? static_cast<size_t>(got) : 0;
+      const size_t plain =
+          PlainLength(std::string_view(text_).substr(before, have), plainPrevious_);
+      text_.resize(before + plain);
+      if (got <= 0) {  // the end of the file (or it went bad or shrank): the text ends here
+        textError_ = textError_ || got < 0;
+        rawEnd_ = rawNext_;
+        break;
+      }
+      if (plain > 0) {
+        const std::string_view start = std::string_view(text_).substr(before);
+        plainPrevious_ = start.back();
+        const size_t end = start.find_last_of("\r\n");
+        plainColumn_ = end == std::string_view::npos ? plainColumn_ + plain : plain - end - 1;
+      }
+      rawNext_ += plain;
+      if (plain == have) continue;
+      plain_ = false;
+      if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kHeldBytes + kTextPiece);
+      if (!SurveyTextFrom(rawNext_)) {
+        textError_ = true;
+        rawEnd_ = rawNext_;
+      }
+      continue;
+    }
+    const ssize_t got = ReadAt(textFd_, piece_.get(), want, rawNext_);
+    if (got <= 0) {
+      textError_ = textError_ || got < 0;
+      rawEnd_ = rawNext_;
+      break;
+    }
+    rawNext_ += static_cast<uint64_t>(got);
+    decoder_->Decode(std::string_view(piece_.get(), static_cast<size_t>(got)), text_);
+  }
+  if (text_.size() == before && decoder_) {
+    decoder_->Finish(text_);
+    decoder_.reset();
+  }
+  return text_.size() > before;
+}
+
 bool HostDisk::TextFileEnded() {
-  return !textOpen_ || textPos_ >= text_.size() || text_[textPos_] == '\x1A';
+  if (textPos_ == text_.size() && !ReadTextPiece()) return true;
+  return text_[textPos_] == '\x1A';
 }
 
 uint8_t HostDisk::ReadTextChar() {
-  if (!textOpen_ || textPos_ >= text_.size()) return 0x1A;
+  if (textPos_ == text_.size() && !ReadTextPiece()) return 0x1A;
   return static_cast<uint8_t>(text_[textPos_++]);
 }
 
 std::string HostDisk::ReadTextLine(int maxChars) {
   std::string line;
-  if (!textOpen_ || textPos_ >= text_.size()) return line;
-  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
-  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
-  // file reads as ended. Found with memchr: the viewer reads whole files this way.
-  const char* begin = text_.data() + textPos_;
-  size_t length = text_.size() - textPos_;
-  if (const void* cr = std::memchr(begin, '\r', length))
-    length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-  if (const void* eof = std::memchr(begin, '\x1A', length))
-    length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
-  line.assign(begin, std::min(length, keep));
-  textPos_ += length;
-  if (textPos_ < text_.size() && text_[textPos_] == '\r') {
-    ++textPos_;
-    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
-  }
+  ReadTextLine(maxChars, line);
   return line;
 }
 
+void HostDisk::ReadTextLine(int maxChars, std::string& line) {
+  line.clear();
+  if (textPos_ == text_.size() && !ReadTextPiece()) return;
+  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
+  // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
+  // way. Where the next 0x1A stands is looked up once for all the lines of a piece.
+  for (;;) {
+    if (!eofKnown_ || eofAt_ < textPos_) {
+      const void* eof = std::memchr(text_.data() + textPos_, '\x1A', text_.size() - textPos_);
+      eofAt_ =
+          eof ? static_cast<size_t>(static_cast<const char*>(eof) - text_.data()) : text_.size();
+      eofKnown_ = true;
+    }
+    const char* begin = text_.data() + textPos_;
+    size_t length = eofAt_ - textPos_;
+    bool end = eofAt_ < text_.size();
+    if (const void* cr = std::memchr(begin, '\r', length)) {
+      length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+      end = true;
+    }
+    if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+    textPos_ += length;
+    if (end) break;
+    if (!ReadTextPiece()) return;
+  }
+  if (text_[textPos_] == '\r') {
+    ++textPos_;
+    if (textPos_ == text_.size()) ReadTextPiece();
+    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
+  }
+}
+
 void HostDisk::CloseTextFile() {
+  if (textFd_ >= 0) close(textFd_);
+  textFd_ = -1;
   textOpen_ = false;
+  rawNext_ = rawEnd_ = 0;
+  plain_ = true;
+  piece_.reset();
+  decoder_.reset();
   text_.clear();
   text_.shrink_to_fit();
   textPos_ = 0;
