@@ -118,7 +118,6 @@ bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<uint32_t>& end
     }
     if (!ok) break;
   }
-  close(dirFd);
   return ok;
 }
 
@@ -204,6 +203,10 @@ HostDisk::~HostDisk() {
   CloseTextFile();
 }
 
+HostDisk::FolderHandle::~FolderHandle() {
+  if (fd >= 0) close(fd);
+}
+
 std::string HostDisk::HostPath(int drive, const std::vector<std::string>& path) const {
   std::string out = drives_[drive].root;
   for (const auto& part : path) {
@@ -229,11 +232,11 @@ long long HostDisk::DriveSize(int drive) {
 
 bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   out = Listing{};
-  const int dirFd = OpenFolder(hostDir);
-  if (dirFd < 0) return false;
+  out.folder = FolderHandle(OpenFolder(hostDir));
+  if (out.folder.fd < 0) return false;
   std::vector<char> names;
   std::vector<uint32_t> ends;
-  if (!ReadFolder(dirFd, names, ends, out.types)) return false;
+  if (!ReadFolder(out.folder.fd, names, ends, out.types)) return false;
   // The host gives a folder in an order of its own (hash order on ext4). The short names are
   // given out, and the entries listed, as in a FAT folder that the files were copied into by
   // name: the first of two names by host name gets the plain form or the lower tail, and the
@@ -242,7 +245,7 @@ bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   // works out little more than those.
   out.order = ShortNameOrder(std::move(names), std::move(ends));
   struct statvfs fs;
-  out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
+  out.readOnlyMount = fstatvfs(out.folder.fd, &fs) == 0 && (fs.f_flag & ST_RDONLY);
   out.valid = true;
   out.hostDir = hostDir;
   return true;
@@ -266,11 +269,10 @@ SearchEntry HostDisk::EntryAt(size_t index) {
   unsigned char type = listing_.types[item.host];
   struct stat st;
   if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
-    // Links are followed: a link to a file is that file, a dangling one is no file.
-    std::string path = listing_.hostDir;
-    if (listing_.hostDir != "/") path += '/';
-    path += hostName;
-    const bool haveStat = stat(path.c_str(), &st) == 0;
+    // Links are followed: a link to a file is that file, a dangling one is no file. The entry
+    // is looked up in the folder the listing read, by its name alone.
+    const std::string name(hostName);
+    const bool haveStat = fstatat(listing_.folder.fd, name.c_str(), &st, 0) == 0;
     type = !haveStat             ? DT_UNKNOWN
            : S_ISREG(st.st_mode) ? DT_REG
            : S_ISDIR(st.st_mode) ? DT_DIR
@@ -370,8 +372,8 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
     names = &other;
   }
   ShortNameOrder& order = names->order;
-  const size_t at = order.FindShortName(key);
-  if (at < order.size()) return std::string(order.HostName(order[at].host));
+  const uint32_t host = order.HostOfShortName(key);
+  if (host != ShortNameOrder::kNone) return std::string(order.HostName(host));
   // Tools and scripts may name an entry by its host name; the program itself only ever gives
   // the short names it was shown, which are looked for first.
   if (order.HasHostName(dosName)) return std::string(dosName);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -64,8 +65,21 @@ class HostDisk {
   // The entries of one host folder under their short names, in name order. Attributes
   // and sizes are looked up as the search reaches each entry, and the order itself is worked
   // out only as far as the search goes.
+  // The folder a listing was read from, open while the listing is kept.
+  struct FolderHandle {
+    int fd = -1;
+    FolderHandle() = default;
+    explicit FolderHandle(int f) : fd(f) {}
+    FolderHandle(FolderHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    FolderHandle& operator=(FolderHandle&& other) noexcept {
+      std::swap(fd, other.fd);
+      return *this;
+    }
+    ~FolderHandle();
+  };
   struct Listing {
     bool valid = false;
+    FolderHandle folder;
     std::string hostDir;
     std::vector<unsigned char> types;  // as the folder read gave them (DT_*), in folder order
     ShortNameOrder order;

@@ -17,6 +17,15 @@ uint64_t BigEndian(const char* bytes) {
   return __builtin_bswap64(v);
 }
 
+// The bytes of a name held as two big-endian numbers, zero-terminated in `out`.
+void NameBytes(uint64_t hi, uint64_t lo, char (&out)[17]) {
+  hi = __builtin_bswap64(hi);
+  lo = __builtin_bswap64(lo);
+  std::memcpy(out, &hi, 8);
+  std::memcpy(out + 8, &lo, 8);
+  out[16] = 0;
+}
+
 bool Greater(const auto& a, const auto& b) {
   return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
 }
@@ -56,26 +65,35 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
     : names_(std::move(names)), ends_(std::move(ends)) {
   const size_t n = ends_.size();
   leafOf_.assign(n, kFits);
+  // Reserved, not touched: the pages are used only as far as the folder fills them.
   nodes_.reserve(n + n / 8 + 16);  // the groups at width 1, and a few above
-  nodeIndex_ = KeyTable(n + 16);
+  nodeIndex_ = IndexTable(n + n / 8 + 16);
   // Names that fit 8.3 keep their form, the first by host name where two have the same one.
-  KeyTable exact(n + 16);
+  IndexTable exact(n + 16);
+  const auto fitKey = [&](uint32_t fit) {
+    const Source& s = fits_.names[fit];
+    return Key{s.lo, s.hi};
+  };
   for (uint32_t i = 0; i < n; ++i) {
     DosForm f;
     SplitHostName(HostName(i), f);
     if (f.exact) {
-      char name[12];
-      const Key key = MakeKey(name, WriteDosName(f, "", 0, f.baseLength, name));
-      bool inserted;
-      int& holder = exact.Slot(key, static_cast<int>(i), inserted);
-      if (inserted) {
-        fits_.push_back({key, i});
+      char name[16] = {};
+      WriteDosName(f, "", 0, f.baseLength, name);
+      const Source fit = {BigEndian(name), BigEndian(name + 8), i, kFit};
+      bool added;
+      const uint32_t at = exact.FindOrAdd(Key{fit.lo, fit.hi},
+                                          static_cast<uint32_t>(fits_.names.size()), fitKey, added);
+      if (added) {
+        // A folder with one name that fits often has many: room for the rest at once.
+        if (fits_.names.empty()) fits_.names.reserve(n - i);
+        fits_.names.push_back(fit);
         continue;
       }
-      if (HostLess(i, static_cast<uint32_t>(holder))) {
-        const uint32_t loser = static_cast<uint32_t>(holder);
-        holder = static_cast<int>(i);
-        fits_.push_back({key, i});
+      uint32_t& holder = fits_.names[at].id;
+      if (HostLess(i, holder)) {
+        const uint32_t loser = holder;
+        holder = i;
         DosForm lost;
         SplitHostName(HostName(loser), lost);
         leafOf_[loser] = LeafFor(lost.base, lost.baseLength, lost.ext, lost.extLength);
@@ -84,14 +102,12 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
     }
     leafOf_[i] = LeafFor(f.base, f.baseLength, f.ext, f.extLength);
   }
-  std::erase_if(fits_, [&](const auto& fit) { return leafOf_[fit.second] != kFits; });
 
   // A name that fits and holds a "~" may be the very name a tail would give: its number is
   // skipped in its group.
-  for (const auto& [key, host] : fits_) {
-    char name[17] = {};
-    std::memcpy(name, &key.lo, 8);
-    std::memcpy(name + 8, &key.hi, 8);
+  for (const Source& fit : fits_.names) {
+    char name[17];
+    NameBytes(fit.hi, fit.lo, name);
     const std::string_view whole(name);
     const size_t dot = whole.find('.');
     const std::string_view base = whole.substr(0, dot);
@@ -130,17 +146,39 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
 
   Settle();
 
-  named_ += fits_.size();
-  heap_.reserve(fits_.size() + nodes_.size());
-  for (const auto& [key, host] : fits_) {
-    char name[16];
-    std::memcpy(name, &key.lo, 8);
-    std::memcpy(name + 8, &key.hi, 8);
-    heap_.push_back({BigEndian(name), BigEndian(name + 8), host, false});
-  }
+  // The merge takes the least of three kinds of names: the next of the names that fit and the
+  // next of the groups' first names, each sorted only as far as they are taken, and the next
+  // names of the groups whose first name has been taken.
+  named_ += fits_.names.size();
   for (uint32_t g = 0; g < nodes_.size(); ++g)
-    if (nodes_[g].stays > 0) heap_.push_back(NodeSource(g));
-  std::make_heap(heap_.begin(), heap_.end(), Greater<Source, Source>);
+    if (nodes_[g].stays > 0) heads_.names.push_back(NodeSource(g));
+  PushNext(fits_, 0, kFit);
+  PushNext(heads_, 0, kFirst);
+}
+
+void ShortNameOrder::SortRunTo(Run& run, size_t place) {
+  if (place < run.sorted) return;
+  size_t count = std::max<size_t>({place + 1, 4 * run.sorted, 256});
+  if (count * 4 >= run.names.size()) count = run.names.size();
+  const auto begin = run.names.begin();
+  const auto less = [](const Source& a, const Source& b) { return Greater(b, a); };
+  if (count == run.names.size())
+    std::sort(begin + run.sorted, run.names.end(), less);
+  else
+    std::partial_sort(begin + run.sorted, begin + count, run.names.end(), less);
+  run.sorted = count;
+}
+
+void ShortNameOrder::PushNext(Run& run, size_t place, Kind kind) {
+  if (place >= run.names.size()) return;
+  SortRunTo(run, place);
+  heap_.push_back({run.names[place].hi, run.names[place].lo, static_cast<uint32_t>(place), kind});
+  std::push_heap(heap_.begin(), heap_.end(), Greater<Source, Source>);
+}
+
+Key ShortNameOrder::NodeKey(uint32_t node) const {
+  const Node& g = nodes_[node];
+  return GroupKey(g.stem, g.stemLength, g.width, g.ext, g.extLength);
 }
 
 uint32_t ShortNameOrder::NodeFor(const char* stem, size_t stemLength, int width, const char* ext,
@@ -149,9 +187,11 @@ uint32_t ShortNameOrder::NodeFor(const char* stem, size_t stemLength, int width,
   const Key key = GroupKey(stem, stemLength, width, ext, extLength);
   if (key == lastKey_) return lastNode_;
   bool inserted;
-  int& id = nodeIndex_.Slot(key, static_cast<int>(nodes_.size()), inserted);
+  const uint32_t id = nodeIndex_.FindOrAdd(
+      key, static_cast<uint32_t>(nodes_.size()), [&](uint32_t node) { return NodeKey(node); },
+      inserted);
   lastKey_ = key;
-  lastNode_ = static_cast<uint32_t>(id);
+  lastNode_ = id;
   if (inserted) {
     Node& g = nodes_.emplace_back();
     std::memcpy(g.stem, stem, stemLength);
@@ -160,7 +200,7 @@ uint32_t ShortNameOrder::NodeFor(const char* stem, size_t stemLength, int width,
     g.extLength = static_cast<uint8_t>(extLength);
     g.width = static_cast<uint8_t>(width);
   }
-  return static_cast<uint32_t>(id);
+  return id;
 }
 
 uint32_t ShortNameOrder::LeafFor(const char* base, size_t baseLength, const char* ext,
@@ -181,7 +221,7 @@ void ShortNameOrder::Settle() {
       if (!taken_.empty()) {
         const Key key = GroupKey(g->stem, g->stemLength, width, g->ext, g->extLength);
         auto it = std::lower_bound(taken_.begin(), taken_.end(), std::pair{key, 0u}, KeyLess);
-        g->blockedAt = g->blockedEnd = static_cast<uint32_t>(it - taken_.begin());
+        g->blockedBegin = g->blockedAt = g->blockedEnd = static_cast<uint32_t>(it - taken_.begin());
         while (g->blockedEnd < taken_.size() && taken_[g->blockedEnd].first == key) ++g->blockedEnd;
       }
       const uint32_t free = 9 * low - (g->blockedEnd - g->blockedAt);
@@ -206,6 +246,7 @@ void ShortNameOrder::Settle() {
       Node& p = nodes_[parent];
       p.arrivals += passed;
       nodes_[id].nextSibling = p.firstChild;
+      nodes_[id].parent = parent;
       p.firstChild = id;
     }
     level = std::move(up);
@@ -274,58 +315,74 @@ void ShortNameOrder::SkipTaken(Node& g) const {
   }
 }
 
-ShortNameOrder::Source ShortNameOrder::NodeSource(uint32_t node) const {
-  const Node& g = nodes_[node];
-  char name[16] = {};
-  std::memcpy(name, g.stem, g.stemLength);
+size_t ShortNameOrder::GroupName(const Node& g, uint32_t number, char* out) {
+  std::memcpy(out, g.stem, g.stemLength);
   size_t n = g.stemLength;
-  name[n++] = '~';
-  for (uint32_t v = g.number, d = g.width; d >= 1; --d, v /= 10)
-    name[n + d - 1] = static_cast<char>('0' + v % 10);
+  out[n++] = '~';
+  for (uint32_t v = number, d = g.width; d >= 1; --d, v /= 10)
+    out[n + d - 1] = static_cast<char>('0' + v % 10);
   n += g.width;
   if (g.extLength) {
-    name[n++] = '.';
-    std::memcpy(name + n, g.ext, g.extLength);
+    out[n++] = '.';
+    std::memcpy(out + n, g.ext, g.extLength);
+    n += g.extLength;
   }
-  return {BigEndian(name), BigEndian(name + 8), node, true};
+  return n;
+}
+
+ShortNameOrder::Source ShortNameOrder::NodeSource(uint32_t node) const {
+  char name[16] = {};
+  GroupName(nodes_[node], nodes_[node].number, name);
+  return {BigEndian(name), BigEndian(name + 8), node, kFirst};
 }
 
 void ShortNameOrder::Produce() {
   std::pop_heap(heap_.begin(), heap_.end(), Greater<Source, Source>);
   const Source s = heap_.back();
   heap_.pop_back();
-  char name[17] = {};
-  const uint64_t hi = __builtin_bswap64(s.hi), lo = __builtin_bswap64(s.lo);
-  std::memcpy(name, &hi, 8);
-  std::memcpy(name + 8, &lo, 8);
-  if (!s.group) {
-    items_.push_back({s.id, name});
-    return;
+  switch (s.kind) {
+    case kFit: {
+      char name[17];
+      NameBytes(s.hi, s.lo, name);
+      items_.push_back({fits_.names[s.id].id, name});
+      PushNext(fits_, s.id + 1, kFit);
+      break;
+    }
+    case kFirst:
+      GiveGroupName(heads_.names[s.id].id, s);
+      PushNext(heads_, s.id + 1, kFirst);
+      break;
+    case kGroup:
+      GiveGroupName(s.id, s);
+      break;
   }
-  items_.push_back({Arrival(s.id, nodes_[s.id].given), name});
-  Node& g = nodes_[s.id];
+}
+
+// The group's next name goes to its next arrival by host name, and the name after it waits.
+void ShortNameOrder::GiveGroupName(uint32_t node, const Source& s) {
+  char name[17];
+  NameBytes(s.hi, s.lo, name);
+  items_.push_back({Arrival(node, nodes_[node].given), name});
+  Node& g = nodes_[node];
   ++g.given;
   ++g.number;
   SkipTaken(g);
   if (g.given < g.stays) {
-    heap_.push_back(NodeSource(s.id));
+    Source next = NodeSource(node);
+    next.kind = kGroup;
+    heap_.push_back(next);
     std::push_heap(heap_.begin(), heap_.end(), Greater<Source, Source>);
   }
 }
 
-// Past the first thousand entries the whole order is wanted as a rule (a search to the end, a
-// look-up of a name never shown): every group's arrivals are then sorted whole, each group
-// once, before the merge takes them.
+// Past the first thousand entries the whole order is wanted as a rule (a search to the end):
+// every group's arrivals are then sorted whole, each group once, before the merge takes them.
 void ShortNameOrder::PrepareAll() {
   if (prepared_) return;
   prepared_ = true;
   for (uint32_t g = 0; g < nodes_.size(); ++g) Extend(g, nodes_[g].arrivals);
-}
-
-void ShortNameOrder::ProduceAll() {
-  PrepareAll();
-  items_.reserve(named_);
-  while (items_.size() < named_) Produce();
+  if (!fits_.names.empty()) SortRunTo(fits_, fits_.names.size() - 1);
+  if (!heads_.names.empty()) SortRunTo(heads_, heads_.names.size() - 1);
 }
 
 const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
@@ -334,34 +391,89 @@ const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
   return items_[position];
 }
 
-size_t ShortNameOrder::FindShortName(std::string_view shortName) {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].shortName == shortName) return i;
-  if (shortName.size() > 12) return named_;  // no short name is that long
-  const size_t from = items_.size();
-  ProduceAll();
-  for (size_t i = from; i < items_.size(); ++i)
-    if (items_[i].shortName == shortName) return i;
-  return named_;
+// A look-up needs no more of the order than the one group the name can come from.
+uint32_t ShortNameOrder::HostOfShortName(std::string_view shortName) {
+  for (const Item& item : items_)
+    if (item.shortName == shortName) return item.host;
+  if (shortName.empty() || shortName.size() > 12) return kNone;  // no short name is like that
+  char bytes[16] = {};
+  std::memcpy(bytes, shortName.data(), shortName.size());
+  const uint64_t hi = BigEndian(bytes), lo = BigEndian(bytes + 8);
+  for (const Source& fit : fits_.names)
+    if (fit.hi == hi && fit.lo == lo) return fit.id;
+  // STEM~N.EXT: the N-th free number of the group of STEM at the width of N.
+  const size_t dot = shortName.find('.');
+  const std::string_view base = shortName.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
+  const size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || ext.size() > 3 || base.size() > 8) return kNone;
+  const std::string_view digits = base.substr(tilde + 1);
+  if (digits.empty() || digits.size() > 7 || digits[0] == '0') return kNone;
+  uint32_t number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return kNone;
+    number = number * 10 + static_cast<uint32_t>(c - '0');
+  }
+  char stem[8] = {}, extension[3] = {};
+  std::memcpy(stem, base.data(), tilde);
+  std::memcpy(extension, ext.data(), ext.size());
+  const uint32_t node =
+      nodeIndex_.Find(GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size()),
+                      [&](uint32_t id) { return NodeKey(id); });
+  if (node == IndexTable::kAbsent) return kNone;
+  const Node& g = nodes_[node];
+  uint32_t rank = number - Low(g.width);
+  for (uint32_t b = g.blockedBegin; b < g.blockedEnd && taken_[b].second < number; ++b) --rank;
+  if (rank >= g.stays) return kNone;
+  return Arrival(node, rank);
 }
 
-bool ShortNameOrder::HasHostName(std::string_view hostName) {
-  if (named_ == ends_.size()) {
-    for (uint32_t i = 0; i < ends_.size(); ++i)
-      if (HostName(i) == hostName) return true;
-    return false;
+// How many of a group's arrivals come before `host` by host name: those of a width-1 group
+// counted, and above, what each group below passes on of its own.
+uint32_t ShortNameOrder::ArrivalsBefore(uint32_t node, uint32_t host) const {
+  const Node& g = nodes_[node];
+  uint32_t before = 0;
+  if (g.width == 1) {
+    for (uint32_t m = g.begin; m < g.begin + g.arrivals; ++m) before += HostLess(members_[m], host);
+    return before;
   }
-  ProduceAll();
-  for (const Item& item : items_)
-    if (HostName(item.host) == hostName) return true;
-  return false;
+  for (uint32_t c = g.firstChild; c != kNone; c = nodes_[c].nextSibling) {
+    const uint32_t below = ArrivalsBefore(c, host);
+    before += below > nodes_[c].stays ? below - nodes_[c].stays : 0;
+  }
+  return before;
 }
 
 std::string ShortNameOrder::ShortNameOf(std::string_view hostName) {
-  ProduceAll();
-  for (const Item& item : items_)
-    if (HostName(item.host) == hostName) return item.shortName;
+  uint32_t host = 0;
+  while (host < ends_.size() && HostName(host) != hostName) ++host;
+  if (host == ends_.size()) return {};
+  if (leafOf_[host] == kFits) {
+    for (const Source& fit : fits_.names) {
+      if (fit.id != host) continue;
+      char name[17];
+      NameBytes(fit.hi, fit.lo, name);
+      return name;
+    }
+  }
+  // Up the groups the entry passes through, to the one where its rank gets a number.
+  for (uint32_t node = leafOf_[host]; node != kNone; node = nodes_[node].parent) {
+    const Node& g = nodes_[node];
+    const uint32_t rank = ArrivalsBefore(node, host);
+    if (rank >= g.stays) continue;
+    uint32_t number = Low(g.width) + rank;
+    for (uint32_t b = g.blockedBegin; b < g.blockedEnd && taken_[b].second <= number; ++b) ++number;
+    char name[12];
+    return std::string(name, GroupName(g, number, name));
+  }
   return {};
+}
+
+bool ShortNameOrder::HasHostName(std::string_view hostName) {
+  if (named_ < ends_.size()) return !ShortNameOf(hostName).empty();
+  for (uint32_t i = 0; i < ends_.size(); ++i)
+    if (HostName(i) == hostName) return true;
+  return false;
 }
 
 }  // namespace tks

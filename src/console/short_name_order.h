@@ -11,7 +11,8 @@
 // up. Counting alone tells how many names each group gives out and what its first name is; which
 // entry gets the N-th of them needs only the first N entries of the group by host name. The
 // order then merges the groups (and the names that fit), each taking its next entry by a partial
-// sort, as far as the positions asked for.
+// sort, as far as the positions asked for. A look-up by short name goes to the one group the
+// name tells, and one by host name counts its rank up the groups the entry passes through.
 
 #include <cstdint>
 #include <string>
@@ -44,8 +45,9 @@ class ShortNameOrder {
     return {names_.data() + begin, ends_[host] - begin};
   }
   size_t HostCount() const { return ends_.size(); }
-  // The position of the entry named `shortName` (upper case), or size() when none has it.
-  size_t FindShortName(std::string_view shortName);
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // The host index of the entry named `shortName` (upper case), or kNone.
+  uint32_t HostOfShortName(std::string_view shortName);
   // Whether an entry that has a short name has the host name `hostName`.
   bool HasHostName(std::string_view hostName);
   // The short name of the entry `hostName`; empty when there is none.
@@ -66,20 +68,33 @@ class ShortNameOrder {
     // its first `known` arrivals.
     uint32_t begin = 0;
     uint32_t known = 0;  // how many of the first arrivals by host name are worked out
-    uint32_t firstChild = kNone, nextSibling = kNone;  // the groups one width down that pass
-                                                       // entries on here
-    uint32_t blockedAt = 0, blockedEnd = 0;            // in taken_: numbers held by names that fit
-    uint32_t given = 0;                                // names handed out by the order so far
-    uint32_t number = 0;                               // the number of the next name
+    // The groups one width down that pass entries on here, and the one this passes to.
+    uint32_t firstChild = kNone, nextSibling = kNone, parent = kNone;
+    // In taken_: the numbers of the group that names that fit hold, and the next of them.
+    uint32_t blockedBegin = 0, blockedAt = 0, blockedEnd = 0;
+    uint32_t given = 0;   // names handed out by the order so far
+    uint32_t number = 0;  // the number of the next name
   };
-  static constexpr uint32_t kNone = UINT32_MAX;
-  // A name waiting in the merge: the next of a group, or one that fits. Big-endian, so that
-  // numbers order as the names' bytes do.
+  // A name waiting in the merge, big-endian, so that numbers order as the names' bytes do.
+  enum Kind : uint8_t {
+    kFit,    // the next of the names that fit: `id` is its place among them
+    kFirst,  // the next of the groups' first names: `id` is its place among them
+    kGroup,  // a group's next name after its first: `id` is the group
+  };
   struct Source {
     uint64_t hi, lo;
-    uint32_t id;  // a group, or the host index of a name that fits
-    bool group;
+    uint32_t id;  // for the names that fit and the first names: the host index, the group
+    Kind kind;
   };
+  // Names sorted only as far as they have been asked for.
+  struct Run {
+    std::vector<Source> names;
+    size_t sorted = 0;
+  };
+  static void SortRunTo(Run& run, size_t place);
+  void PushNext(Run& run, size_t place, Kind kind);
+  void GiveGroupName(uint32_t node, const Source& name);
+  Key NodeKey(uint32_t node) const;
   uint32_t NodeFor(const char* stem, size_t stemLength, int width, const char* ext,
                    size_t extLength);
   uint32_t LeafFor(const char* base, size_t baseLength, const char* ext, size_t extLength);
@@ -89,9 +104,15 @@ class ShortNameOrder {
   uint32_t Arrival(uint32_t node, size_t rank);
   void SkipTaken(Node& g) const;
   Source NodeSource(uint32_t node) const;
+  static size_t GroupName(const Node& g, uint32_t number, char* out);
+  static uint32_t Low(int width) {
+    uint32_t low = 1;
+    while (--width > 0) low *= 10;
+    return low;
+  }
+  uint32_t ArrivalsBefore(uint32_t node, uint32_t host) const;
   void Produce();
   void PrepareAll();
-  void ProduceAll();
   bool HostLess(uint32_t a, uint32_t b) const { return HostName(a) < HostName(b); }
 
   std::vector<char> names_;  // the host names in one block, so that 100,000 are one allocation
@@ -99,12 +120,13 @@ class ShortNameOrder {
   size_t named_ = 0;
   std::vector<Node> nodes_;  // width by width: every group after the groups that pass to it
   std::vector<std::vector<uint32_t>> firsts_;
-  KeyTable nodeIndex_{64};
+  IndexTable nodeIndex_;
   Key lastKey_;
   uint32_t lastNode_ = 0;
   std::vector<uint32_t> leafOf_;   // per host name: its group at width 1, or kFits
   std::vector<uint32_t> members_;  // the entries of each width-1 group, one group after another
-  std::vector<std::pair<Key, uint32_t>> fits_;   // names that keep their form, with host index
+  Run fits_;                       // the names that keep their form
+  Run heads_;                      // the first name of each group that gives out names
   std::vector<std::pair<Key, uint32_t>> taken_;  // tail numbers such names hold, by group key
   std::vector<Source> heap_;
   std::vector<Item> items_;

@@ -107,15 +107,23 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
     }
     for (size_t i = 0; i < want.size(); i += want.size() / 40 + 1) {
       ShortNameOrder byShort = Order(folder);
-      const size_t at = byShort.FindShortName(want[i].shortName);
-      ASSERT_LT(at, byShort.size()) << want[i].shortName;
-      EXPECT_EQ(byShort.HostName(byShort[at].host), want[i].hostName);
+      const uint32_t host = byShort.HostOfShortName(want[i].shortName);
+      ASSERT_NE(host, ShortNameOrder::kNone) << want[i].shortName;
+      EXPECT_EQ(byShort.HostName(host), want[i].hostName);
       ShortNameOrder byHost = Order(folder);
       EXPECT_EQ(byHost.ShortNameOf(want[i].hostName), want[i].shortName);
       EXPECT_TRUE(byHost.HasHostName(want[i].hostName));
     }
+    // Every entry looked up both ways in one order, as a list of 80 has left it.
+    for (const Listed& listed : want) {
+      const uint32_t host = first.HostOfShortName(listed.shortName);
+      ASSERT_NE(host, ShortNameOrder::kNone) << listed.shortName;
+      EXPECT_EQ(first.HostName(host), listed.hostName);
+      EXPECT_EQ(first.ShortNameOf(listed.hostName), listed.shortName);
+    }
     ShortNameOrder none = Order(folder);
-    EXPECT_EQ(none.FindShortName("NOSUCH~9.ZZZ"), none.size());
+    for (const char* name : {"NOSUCH~9.ZZZ", "", "A~0", "A~1X", "CHAPTE~0", "CHAPT~999"})
+      EXPECT_EQ(none.HostOfShortName(name), ShortNameOrder::kNone) << name;
     EXPECT_EQ(none.ShortNameOf("no such name"), "");
     EXPECT_FALSE(none.HasHostName("no such name"));
   }
@@ -124,7 +132,7 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
 TEST(ShortNameOrderTest, AnEmptyFolderHasNoEntries) {
   ShortNameOrder order = Order({});
   EXPECT_EQ(order.size(), 0u);
-  EXPECT_EQ(order.FindShortName("A"), 0u);
+  EXPECT_EQ(order.HostOfShortName("A"), ShortNameOrder::kNone);
 }
 
 }  // namespace
