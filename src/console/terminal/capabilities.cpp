@@ -48,9 +48,13 @@ Environment CurrentEnvironment() {
   env.colorterm = EnvOr("COLORTERM");
   env.haveNoColor = std::getenv("NO_COLOR") != nullptr;
   env.noColor = EnvOr("NO_COLOR");
+  // The locale looked at is kept until the next look-up: freeing it unmaps its file, which
+  // the start-up does better without.
+  static locale_t kept = static_cast<locale_t>(0);
   if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
     env.codeset = nl_langinfo_l(CODESET, loc);
-    freelocale(loc);
+    if (kept) freelocale(kept);
+    kept = loc;
   } else {
     env.codeset = "ANSI_X3.4-1968";
   }

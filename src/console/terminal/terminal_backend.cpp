@@ -75,10 +75,12 @@ class TerminalBackend final : public Backend {
   void Bell() override { Write("\a"); }
 
  private:
-  void ProbeKeyboard();
+  // Appends the start-up probe to `out`.
+  void ProbeKeyboard(std::string& out);
   void TakeProbeAnswers();
   void ChoosePalettePath();
-  void EnterScreen();
+  // Enters our screen and modes, writing `first` (the probe, at the start) before them.
+  void EnterScreen(std::string first = {});
   std::string LeaveBytes() const;
   void ArmEmergencyRestore();
   // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
@@ -193,8 +195,9 @@ bool TerminalBackend::Open(std::string& error) {
   UpdateSize();
   AskForFullHeight();  // before the probe, whose wait lets the window take the new size
   ChoosePalettePath();
-  ProbeKeyboard();
-  EnterScreen();
+  std::string probe;
+  ProbeKeyboard(probe);
+  EnterScreen(std::move(probe));  // one write: each write to a terminal costs a wake-up
   UpdateSize();
   return true;
 }
@@ -215,12 +218,12 @@ void TerminalBackend::AskForFullHeight() {
 // answers the device-attributes request after both. The answers are not waited for: the first
 // frame goes out at once, and the answers are taken as they come (TakeProbeAnswers), within
 // the probe's time. Keys typed meanwhile are kept.
-void TerminalBackend::ProbeKeyboard() {
+void TerminalBackend::ProbeKeyboard(std::string& out) {
   if (caps_.linuxConsole) return;
-  Write(
+  out +=
       "\x1b[?u"           // the kitty keyboard flags, if the protocol is there
       "\x1b]4;0;?\x1b\\"  // the colour of palette entry 0
-      "\x1b[c");          // the device attributes, which every terminal answers
+      "\x1b[c";           // the device attributes, which every terminal answers
   probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
 }
 
@@ -246,8 +249,8 @@ void TerminalBackend::ChoosePalettePath() {
       TerminalTakesPaletteChanges(caps_.insideTmux, caps_.linuxConsole, paletteAnswered_);
 }
 
-void TerminalBackend::EnterScreen() {
-  std::string s;
+void TerminalBackend::EnterScreen(std::string first) {
+  std::string s = std::move(first);
   if (caps_.alternateScreen) s += "\x1b[?1049h";  // to the alternate screen, saving the cursor
   // Disambiguated keys: Escape arrives as a sequence of its own and needs no timeout.
   if (kitty_) s += "\x1b[>1u";
