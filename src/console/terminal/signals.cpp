@@ -17,16 +17,25 @@ namespace tks {
 
 namespace {
 
-// The life-cycle signals, then every other signal whose default action would end the process
-// (the real-time ones are added at run time): the program ends through its own exit path, which
-// gives the terminal back.
-constexpr int kForwarded[] = {SIGINT,    SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP,  SIGCONT,
-                              SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,  SIGXCPU,  SIGXFSZ,
-                              SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,   SIGSTKFLT};
+// The life-cycle signals and SIGPIPE, then (kLater, and the real-time ones added at run time)
+// every other signal whose default action would end the process: the program ends through its
+// own exit path, which gives the terminal back.
+constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
+// The signals no one sends a program that is just starting: with the real-time ones they may
+// have their handlers later (InstallLaterSignalHandlers), which saves the start some forty
+// system calls. Until then they are held blocked: one that comes meanwhile waits, and is handled
+// as any other once its handler is there.
+constexpr int kLater[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                          SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
 
 int pipeRead = -1;
 int pipeWrite = -1;
+
+// The later signals we blocked (not those that were blocked when we came), while their
+// handlers wait.
+sigset_t heldBack;
+bool laterHeld = false;
 
 // Read by the crash handler; written only from the main thread while no crash is in progress.
 struct EmergencyState {
@@ -81,23 +90,53 @@ void Forward(int sig, int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
+void ForwardLater() {
+  for (int sig : kLater) Forward(sig, SA_RESTART);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Forward(sig, SA_RESTART);
+}
+
+void ReleaseHeldBack() {
+  if (!laterHeld) return;
+  laterHeld = false;
+  sigprocmask(SIG_UNBLOCK, &heldBack, nullptr);
+}
+
 }  // namespace
 
-int InstallSignalHandlers() {
+int InstallSignalHandlers(bool later) {
   if (pipeRead < 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
     pipeRead = fds[0];
     pipeWrite = fds[1];
   }
+  if (!later) {
+    ForwardLater();
+    ReleaseHeldBack();
+  } else if (!laterHeld) {
+    sigset_t set, before;
+    sigemptyset(&set);
+    for (int sig : kLater) sigaddset(&set, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &before);
+    sigemptyset(&heldBack);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig)
+      if (sigismember(&set, sig) == 1 && sigismember(&before, sig) == 0) sigaddset(&heldBack, sig);
+    laterHeld = true;
+  }
   for (int sig : kForwarded) Forward(sig, SA_RESTART);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Forward(sig, SA_RESTART);
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = CrashSignal;
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kCrashes) sigaction(sig, &sa, nullptr);
   return pipeRead;
+}
+
+void InstallLaterSignalHandlers() {
+  if (!laterHeld) return;
+  ForwardLater();
+  ReleaseHeldBack();  // one that came meanwhile is handled now
 }
 
 void CatchTerminalStops() {
@@ -110,8 +149,10 @@ void UninstallSignalHandlers() {
   signal(SIGTTOU, SIG_DFL);
   signal(SIGTTIN, SIG_DFL);
   for (int sig : kForwarded) signal(sig, SIG_DFL);
+  for (int sig : kLater) signal(sig, SIG_DFL);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signal(sig, SIG_DFL);
   for (int sig : kCrashes) signal(sig, SIG_DFL);
+  ReleaseHeldBack();
   if (pipeRead >= 0) {
     close(pipeRead);
     close(pipeWrite);

@@ -14,8 +14,11 @@
 
 namespace tks {
 
-// Installs the handlers; gives the read end of the self-pipe, or -1.
-int InstallSignalHandlers();
+// Installs the handlers; gives the read end of the self-pipe, or -1. With `later`, the signals no
+// one sends a starting program (SIGUSR1, SIGALRM, the real-time ones, ...) are blocked instead,
+// until InstallLaterSignalHandlers gives them their handlers.
+int InstallSignalHandlers(bool later = false);
+void InstallLaterSignalHandlers();
 void UninstallSignalHandlers();
 // From here on a mode change or a read of the terminal from the background fails with EINTR (and
 // SIGTTOU or SIGTTIN comes through the pipe) instead of stopping the process. Installed once the

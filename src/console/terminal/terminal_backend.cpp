@@ -165,7 +165,9 @@ bool TerminalBackend::Open(std::string& error) {
   for (const KeyString& k : caps_.keys) decoder_.AddKeyString(k.bytes, k.key);
   // Without the self-pipe a signal could not give the terminal back, and without the input
   // wait no key could be read: the program refuses to start rather than run blind.
-  signalFd_ = InstallSignalHandlers();
+  // The signals no one sends a starting program get their handlers at the first wait, after
+  // the first frame (ReadInput); until then they are held.
+  signalFd_ = InstallSignalHandlers(true);
   if (signalFd_ < 0) {
     error = std::string("cannot watch for signals (pipe2: ") + std::strerror(errno) + ")";
     CloseTty(tty_);
@@ -464,6 +466,7 @@ void TerminalBackend::RenderSideBytes() {
 
 void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
+  InstallLaterSignalHandlers();
   const int expiry = decoder_.MsUntilExpiry(SteadyMs());
   if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
   // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
