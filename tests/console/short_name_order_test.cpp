@@ -122,7 +122,8 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
       EXPECT_EQ(first.ShortNameOf(listed.hostName), listed.shortName);
     }
     ShortNameOrder none = Order(folder);
-    for (const char* name : {"NOSUCH~9.ZZZ", "", "A~0", "A~1X", "CHAPTE~0", "CHAPT~999"})
+    for (const char* name :
+         {"NOSUCH~9.ZZZ", "", "A~0", "A~1X", "CHAPTE~0", "CHAPT~999", "CHAPTE~1.", "CHAPTE~01"})
       EXPECT_EQ(none.HostOfShortName(name), ShortNameOrder::kNone) << name;
     EXPECT_EQ(none.ShortNameOf("no such name"), "");
     EXPECT_FALSE(none.HasHostName("no such name"));
