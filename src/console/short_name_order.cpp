@@ -400,7 +400,9 @@ const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
 uint32_t ShortNameOrder::HostOfShortName(std::string_view shortName) {
   for (const Item& item : items_)
     if (item.shortName == shortName) return item.host;
-  if (shortName.empty() || shortName.size() > 12) return kNone;  // no short name is like that
+  // No short name is empty, longer than 12 or holds a zero byte (which the padding would hide).
+  if (shortName.empty() || shortName.size() > 12 || shortName.find('\0') != shortName.npos)
+    return kNone;
   char bytes[16] = {};
   std::memcpy(bytes, shortName.data(), shortName.size());
   const uint64_t hi = BigEndian(bytes), lo = BigEndian(bytes + 8);
