@@ -90,17 +90,20 @@ bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<uint32_t>& end
     ends.reserve(size / 32);
     types.reserve(size / 32);
   }
-  std::vector<char> chunk(size_t{1} << 16);
+  // Not filled ahead: the kernel writes only as much of it as the folder's records take, and
+  // only that much of it is ever touched (a small folder's listing touches one page of it).
+  constexpr size_t kChunk = size_t{1} << 16;
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
   bool ok = true;
   for (;;) {
-    const ssize_t got = getdents64(dirFd, chunk.data(), chunk.size());
+    const ssize_t got = getdents64(dirFd, chunk.get(), kChunk);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ok = got == 0;
       break;
     }
     for (ssize_t at = 0; at < got;) {
-      const auto* d = reinterpret_cast<const dirent64*>(chunk.data() + at);
+      const auto* d = reinterpret_cast<const dirent64*>(chunk.get() + at);
       at += d->d_reclen;
       const char* n = d->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;

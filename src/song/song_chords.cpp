@@ -103,13 +103,19 @@ bool IsChordLineMark(std::string_view t) {
 
 SongChords FindSongChords(std::span<const std::string_view> lines,
                           std::span<const uint8_t> rowKinds) {
+  return FindSongChords(
+      lines.size(), [&](size_t i) { return lines[i]; }, rowKinds);
+}
+
+SongChords FindSongChords(size_t count, const std::function<std::string_view(size_t)>& line,
+                          std::span<const uint8_t> rowKinds) {
   SongChords song;
   std::vector<Token> tokens;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const uint8_t kind = i < rowKinds.size() ? rowKinds[i] : uint8_t{kPlainRow};
     if (kind == kUnreadRow) continue;
     const bool lifted = kind == kLiftedChordRow;
-    ReadLine(lines[i], static_cast<int>(i + 1), lifted, theory::BNaming::BIsBNatural, tokens,
+    ReadLine(line(i), static_cast<int>(i + 1), lifted, theory::BNaming::BIsBNatural, tokens,
              song.marks);
   }
   // A song that names B natural H means B flat by a bare B. "H" reads the same either way, so
@@ -121,8 +127,9 @@ SongChords FindSongChords(std::span<const std::string_view> lines,
   if (!h) return song;
   song.naming = theory::BNaming::BIsBFlat;
   for (ChordMark& m : song.marks) {
-    const std::string_view symbol = lines[static_cast<size_t>(m.line - 1)].substr(
-        static_cast<size_t>(m.column), static_cast<size_t>(m.length));
+    const std::string_view symbol =
+        line(static_cast<size_t>(m.line - 1))
+            .substr(static_cast<size_t>(m.column), static_cast<size_t>(m.length));
     if (symbol.find('B') == std::string_view::npos) continue;
     if (const auto parsed = theory::ParseChordSymbol(symbol, song.naming); parsed.chord)
       m.chord = *parsed.chord;
