@@ -366,6 +366,8 @@ void TerminalBackend::Render() {
     renderer_.Invalidate();
     return;
   }
+  // The rows of the grid that were composed again: the others are as the terminal shows them.
+  uint32_t composedRows = ~0u;
   if (last_.view.videoMode == 0x13) {
     const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
@@ -395,7 +397,8 @@ void TerminalBackend::Render() {
     // (nothing yet, or the graphics mode) or the blink's phase turned.
     const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, all ? ~0u : changedRows_);
+    composedRows = all ? ~0u : changedRows_;
+    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, composedRows);
     gridHoldsText_ = true;
     changedRows_ = 0;
   }
@@ -404,7 +407,7 @@ void TerminalBackend::Render() {
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
   const size_t before = out_.size();
-  renderer_.Frame(grid_, cursor, out_);
+  renderer_.Frame(grid_, cursor, out_, composedRows);
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = out_.size() - before;
     nextCellsFrameMs_ =
@@ -413,13 +416,23 @@ void TerminalBackend::Render() {
   Write(out_);
 }
 
+// Two views show the same: a hidden cursor's position does not show. The programs move the
+// cursor as they draw and present in between, so most presents differ from the last in nothing
+// else.
+bool SameLook(const Display::View& a, const Display::View& b) {
+  return a.videoMode == b.videoMode && a.blinkEnabled == b.blinkEnabled &&
+         a.cursorVisible == b.cursorVisible &&
+         (!a.cursorVisible || (a.cursorColumn == b.cursorColumn && a.cursorRow == b.cursorRow));
+}
+
 void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
   if (haveLast_ && open_ && !tooSmall_ && display.view.videoMode != 0x13 &&
-      last_.view == display.view && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
+      SameLook(last_.view, display.view) && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
       last_.cells == display.cells) {
+    last_.view = display.view;
     RenderSideBytes();
     return;
   }

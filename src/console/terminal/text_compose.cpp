@@ -1,5 +1,7 @@
 #include "console/terminal/text_compose.h"
 
+#include <cstring>
+
 #include "console/vga_palette.h"
 
 namespace tks {
@@ -100,8 +102,18 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
 
 bool HasBlinkingCells(const Display& display) {
   if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
-  for (int i = 0; i < kColumns * kRows; ++i)
-    if (display.cells[i * 2 + 1] & 0x80) return true;
+  // Eight bytes at a time: the blink bit of each attribute byte, the odd ones. Checked at every
+  // present that changed a cell.
+  uint64_t bits = 0;
+  for (size_t i = 0; i < display.cells.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, &display.cells[i], 8);
+    bits |= word;
+  }
+  uint8_t bytes[8];
+  std::memcpy(bytes, &bits, 8);
+  for (int i = 1; i < 8; i += 2)
+    if (bytes[i] & 0x80) return true;
   return false;
 }
 
