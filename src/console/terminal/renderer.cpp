@@ -270,13 +270,45 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
   return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
 }
 
+CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
+  CellMask changed;
+  for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+    if (!Same(next[row * kColumns + col], shown_[row * kColumns + col])) changed.Set(col);
+  return changed;
+}
+
+CellMask Renderer::Changed(const CellGrid& next, int row) const {
+  // Eight cells at a time: most cells of a changed row are as they were, and a block of them is
+  // passed by in one comparison of its words.
+  constexpr int kBlock = 8;
+  constexpr size_t kWords = kBlock * sizeof(TermCell) / sizeof(uint64_t);
+  static_assert(kColumns % kBlock == 0 && kBlock * sizeof(TermCell) % sizeof(uint64_t) == 0);
+  CellMask changed;
+  for (int col = 0; col < kColumns; col += kBlock) {
+    const int i = row * kColumns + col;
+    const auto* a = reinterpret_cast<const unsigned char*>(&next[i]);
+    const auto* b = reinterpret_cast<const unsigned char*>(&shown_[i]);
+    uint64_t differ = 0;
+    for (size_t w = 0; w < kWords; ++w) {
+      uint64_t x, y;
+      std::memcpy(&x, a + w * 8, 8);
+      std::memcpy(&y, b + w * 8, 8);
+      differ |= x ^ y;
+    }
+    if (differ == 0) continue;
+    for (int k = 0; k < kBlock; ++k)
+      if (!Same(next[i + k], shown_[i + k])) changed.Set(col + k);
+  }
+  return changed;
+}
+
 char* Renderer::Room(size_t used, size_t more) {
   if (body_.size() < used + more) body_.resize(std::max(body_.size() * 2, used + more));
   return body_.data() + used;
 }
 
 void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
-                     uint32_t rows) {
+                     const CellMasks* cells) {
   // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
   const CellGrid* grid = &composed;
   if (style_.charset == Charset::Ascii) {
@@ -285,6 +317,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
     grid = &ascii_;
   }
   const CellGrid& next = *grid;
+  // A pair's form in ASCII depends on the cell beside it: there every cell of a row is looked at.
+  if (grid == &ascii_) cells = nullptr;
   char* p = Room(0, kTailBound);
   int runs = 0;
   const bool full = !valid_;
@@ -295,14 +329,17 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   }
   for (int row = 0; row < shownRows_; ++row) {
     // Most rows of a frame are as they were: one comparison of their bytes passes them by.
-    if (!full && !(rows >> row & 1)) continue;
-    if (!full && std::memcmp(&next[row * kColumns], &shown_[row * kColumns],
-                             kColumns * sizeof(TermCell)) == 0)
+    if (!full && cells && !(*cells)[row].Any()) continue;
+    if (!full && !cells &&
+        std::memcmp(&next[row * kColumns], &shown_[row * kColumns], kColumns * sizeof(TermCell)) ==
+            0)
       continue;
+    const CellMask changed = full    ? CellMask::All()
+                             : cells ? Changed(next, row, (*cells)[row])
+                                     : Changed(next, row);
     p = Room(static_cast<size_t>(p - body_.data()), kRowBound + kTailBound);
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = changed.From(0); col < kColumns; col = changed.From(col + 1)) {
       const int i = row * kColumns + col;
-      if (!full && Same(next[i], shown_[i])) continue;
       const int tc = originColumn_ + col, tr = originRow_ + row;
       if (tr != atRow_ || tc != atColumn_) {
         // Bridge a short gap of unchanged cells in the current pen by writing them again,
@@ -335,12 +372,11 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
         int n = 1;
         while (col + n < kColumns && Blank(next[i + n]) && next[i + n].bg == next[i].bg) ++n;
         const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
-        int changedAfter = -1;  // the next changed cell of this row after the run
-        for (int j = col + n; j < kColumns && changedAfter < 0; ++j)
-          if (full || !Same(next[row * kColumns + j], shown_[row * kColumns + j])) changedAfter = j;
+        // Whether the cell after the run changes too, so the cursor must move on over the run.
+        const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
         // ESC [ K to the edge, else ESC [ n X.
         const int erase = toEdge ? 3 : StepSize(n);
-        const int moveOn = changedAfter == col + n ? StepSize(n) : 0;
+        const int moveOn = changedAfter ? StepSize(n) : 0;
         if (erase + moveOn < n) {
           p = SetPen(next[i].fg, next[i].bg, true, p);
           p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
@@ -355,8 +391,14 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
       if (atColumn_ < 0) atRow_ = -1;
     }
     // The row as the terminal now shows it.
-    if (!full)
+    if (full) continue;
+    if (cells) {
+      const CellMask& maybe = (*cells)[row];
+      for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+        shown_[row * kColumns + col] = next[row * kColumns + col];
+    } else {
       std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
+    }
   }
   if (full) shown_ = next;
   valid_ = true;

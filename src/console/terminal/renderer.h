@@ -29,10 +29,10 @@ class Renderer {
   // it and paints every cell.
   void Invalidate();
   // Appends the bytes for the next frame to `out`; nothing when the terminal already shows it.
-  // `rows` (bit r for row r) may name the only rows that can differ from the last frame: the
-  // others are passed by unread.
+  // `cells` may name the only cells that can differ from the last frame: the others are passed
+  // by unread. Null: any cell may.
   void Frame(const CellGrid& next, const CursorState& cursor, std::string& out,
-             uint32_t rows = ~0u);
+             const CellMasks* cells = nullptr);
 
   const RenderStyle& Style() const { return style_; }
   // False until a frame has painted the whole canvas since the last Invalidate.
@@ -62,6 +62,9 @@ class Renderer {
   }
   // The frame's buffer with room for `more` bytes after the first `used`; where they go.
   char* Room(size_t used, size_t more);
+  // The cells of `row` that look other than the terminal shows them: of all, or of `maybe`.
+  CellMask Changed(const CellGrid& next, int row) const;
+  CellMask Changed(const CellGrid& next, int row, const CellMask& maybe) const;
   bool Blank(const TermCell& c) const;
   // Two cells look the same: equal, or blanks on one background.
   bool Same(const TermCell& a, const TermCell& b) const;

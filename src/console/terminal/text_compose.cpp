@@ -88,16 +88,39 @@ const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
 }  // namespace
 
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
-                 uint32_t rows) {
+                 const CellMasks* cells) {
   const AttributeLooks& looks = LooksFor(tier, display.view.blinkEnabled);
+  auto compose = [&](int i) {
+    const AttributeLook& l = looks[display.cells[i * 2 + 1]];
+    const bool blank = l.hidden || (l.blinks && !blinkVisible);
+    out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+  };
+  if (!cells) {
+    for (int i = 0; i < kColumns * kRows; ++i) compose(i);
+    return;
+  }
   for (int row = 0; row < kRows; ++row) {
-    if (!(rows >> row & 1)) continue;
-    for (int i = row * kColumns; i < (row + 1) * kColumns; ++i) {
-      const AttributeLook& l = looks[display.cells[i * 2 + 1]];
-      const bool blank = l.hidden || (l.blinks && !blinkVisible);
-      out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+    const CellMask& m = (*cells)[row];
+    if (!m.Any()) continue;
+    for (int col = m.From(0); col < kColumns; col = m.From(col + 1)) compose(row * kColumns + col);
+  }
+}
+
+CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
+  // Four cells to a word: a changed row of the screens here has most of its cells as they were.
+  CellMask changed;
+  const size_t start = static_cast<size_t>(row) * kColumns * 2;
+  for (int col = 0; col < kColumns; col += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, &a.cells[start + static_cast<size_t>(col) * 2], 8);
+    std::memcpy(&y, &b.cells[start + static_cast<size_t>(col) * 2], 8);
+    if (x == y) continue;
+    for (int k = col; k < col + 4; ++k) {
+      const size_t o = start + static_cast<size_t>(k) * 2;
+      if (a.cells[o] != b.cells[o] || a.cells[o + 1] != b.cells[o + 1]) changed.Set(k);
     }
   }
+  return changed;
 }
 
 bool HasBlinkingCells(const Display& display) {
