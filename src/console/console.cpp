@@ -392,6 +392,9 @@ uint8_t Console::ReadTextChar() {
 std::string Console::ReadTextLine(int maxChars) {
   return disk_->ReadTextLine(maxChars);
 }
+void Console::ReadTextLine(int maxChars, std::string& line) {
+  disk_->ReadTextLine(maxChars, line);
+}
 void Console::CloseTextFile() {
   disk_->CloseTextFile();
 }

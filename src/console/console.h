@@ -130,6 +130,7 @@ class Console {
   bool TextFileEnded();
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
+  void ReadTextLine(int maxChars, std::string& line);  // into the caller's string
   void CloseTextFile();
   HostDisk& Disk() { return *disk_; }
 

@@ -21,6 +21,9 @@ std::string Cp866(std::string_view utf8, char unmappable = '?');
 std::string Utf8FromCp866(std::string_view cp866);
 // Appends the UTF-8 encoding of `cp`.
 void AppendUtf8(std::string& out, char32_t cp);
+// How many bytes the UTF-8 character that starts with `lead` takes: 1 to 4, or 0 for a byte
+// that starts none (a continuation byte, 0xF8 and above).
+int Utf8SequenceLength(unsigned char lead);
 // Decodes one UTF-8 character at `pos`; advances `pos`. Returns -1 for a malformed sequence
 // (and advances by one byte).
 long DecodeUtf8(std::string_view text, size_t& pos);

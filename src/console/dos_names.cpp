@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/cp866.h"
+#include "console/key_table.h"
 
 namespace tks {
 
@@ -25,6 +26,19 @@ constexpr std::array<bool, 256> kLegal = [] {
   return t;
 }();
 
+// What an ASCII byte becomes in a name: its upper-case legal form, "_", or 0 for a blank or a
+// dot, which are left out; kChanged where the name is no longer exact for it. One look-up per
+// byte, since a folder of 100,000 names goes through here byte by byte.
+constexpr uint16_t kChanged = 0x100;
+constexpr std::array<uint16_t, 128> kAsciiForm = [] {
+  std::array<uint16_t, 128> t{};
+  for (int b = 0; b < 128; ++b) {
+    const int up = b >= 'a' && b <= 'z' ? b - 0x20 : b;
+    t[b] = b == ' ' || b == '.' ? kChanged : kLegal[up] ? up : '_' | kChanged;
+  }
+  return t;
+}();
+
 bool IsValidUtf8(std::string_view s) {
   for (size_t pos = 0; pos < s.size();) {
     if (static_cast<unsigned char>(s[pos]) < 0x80) {
@@ -36,14 +50,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-// One 8.3 form in fixed storage: base and extension, at most 12 bytes with the dot.
-struct Form {
-  char base[8];
-  char ext[3];
-  uint8_t baseLength = 0, extLength = 0;
-  bool exact = true;
-};
-
 // Adds the legal form of `part` (a run of the host name) to base or extension. Blanks and dots
 // are left out, illegal characters become "_"; UTF-8 Cyrillic letters become their CP866 bytes,
 // other non-ASCII characters "_". `exact` turns false when anything but letter case changed.
@@ -54,12 +60,17 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
     uint8_t ch;
     if (b < 0x80) {
       ++pos;
-      if (b == ' ' || b == '.') {
+      const uint16_t form = kAsciiForm[b];
+      if (form & kChanged) exact = false;
+      if (form == kChanged) continue;  // blank or dot
+      if (length == limit) {
         exact = false;
-        continue;
+        return;
       }
-      ch = DosUpper(b);
-    } else if (utf8) {
+      out[length++] = static_cast<char>(form);
+      continue;
+    }
+    if (utf8) {
       const long cp = DecodeUtf8(part, pos);
       const int c = cp < 0 ? -1 : Cp866FromCodePoint(static_cast<char32_t>(cp));
       ch = IsCp866Letter(c) ? DosUpper(static_cast<uint8_t>(c)) : 0;
@@ -79,7 +90,7 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
   }
 }
 
-void Split(std::string_view host, Form& f) {
+void Split(std::string_view host, DosForm& f) {
   bool utf8 = true;
   for (char c : host)
     if (static_cast<uint8_t>(c) >= 0x80) {
@@ -103,86 +114,9 @@ void Split(std::string_view host, Form& f) {
   }
 }
 
-// Up to 16 bytes, zero-padded; short names and counter keys both fit.
-struct Key {
-  uint64_t lo = 0, hi = 0;
-  bool operator==(const Key&) const = default;
-  bool empty() const { return lo == 0 && hi == 0; }
-};
-Key MakeKey(const char* bytes, size_t n) {
-  char buffer[16] = {};
-  std::memcpy(buffer, bytes, std::min<size_t>(n, 16));
-  Key k;
-  std::memcpy(&k.lo, buffer, 8);
-  std::memcpy(&k.hi, buffer + 8, 8);
-  return k;
-}
+}  // namespace
 
-// An open-addressing table of keys, each with a number; no allocation per entry.
-class KeyTable {
- public:
-  explicit KeyTable(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
-    keys_.resize(capacity);
-    values_.resize(capacity);
-    mask_ = capacity - 1;
-  }
-  // The number slot of `key`, made with `initial` when new; `inserted` says which.
-  int& Slot(const Key& key, int initial, bool& inserted) {
-    if ((used_ + 1) * 2 > keys_.size()) Grow();
-    size_t i = Hash(key) & mask_;
-    while (!keys_[i].empty()) {
-      if (keys_[i] == key) {
-        inserted = false;
-        return values_[i];
-      }
-      i = (i + 1) & mask_;
-    }
-    keys_[i] = key;
-    values_[i] = initial;
-    ++used_;
-    inserted = true;
-    return values_[i];
-  }
-  bool Contains(const Key& key) const {
-    for (size_t i = Hash(key) & mask_; !keys_[i].empty(); i = (i + 1) & mask_)
-      if (keys_[i] == key) return true;
-    return false;
-  }
-  bool Insert(const Key& key) {
-    bool inserted;
-    Slot(key, 0, inserted);
-    return inserted;
-  }
-
- private:
-  static size_t Hash(const Key& k) {
-    uint64_t z = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ULL);  // then the splitmix64 finaliser
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return static_cast<size_t>(z ^ (z >> 31));
-  }
-  void Grow() {
-    std::vector<Key> keys = std::move(keys_);
-    std::vector<int> values = std::move(values_);
-    keys_.assign(keys.size() * 2, Key{});
-    values_.assign(keys.size() * 2, 0);
-    mask_ = keys_.size() - 1;
-    used_ = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i].empty()) continue;
-      bool inserted;
-      Slot(keys[i], values[i], inserted);
-    }
-  }
-  std::vector<Key> keys_;
-  std::vector<int> values_;
-  size_t mask_ = 0;
-  size_t used_ = 0;
-};
-
-size_t WriteName(const Form& f, const char* tail, size_t tailLength, size_t stem, char* out) {
+size_t WriteDosName(const DosForm& f, const char* tail, size_t tailLength, size_t stem, char* out) {
   size_t n = 0;
   std::memcpy(out, f.base, stem);
   n += stem;
@@ -195,8 +129,6 @@ size_t WriteName(const Form& f, const char* tail, size_t tailLength, size_t stem
   }
   return n;
 }
-
-}  // namespace
 
 uint8_t DosUpper(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return ch - 0x20;
@@ -212,8 +144,13 @@ std::string DosUpper(std::string_view text) {
   return out;
 }
 
+void SplitHostName(std::string_view hostName, DosForm& form) {
+  form = DosForm{};
+  Split(hostName, form);
+}
+
 DosNameParts SplitHostName(std::string_view hostName) {
-  Form f;
+  DosForm f;
   Split(hostName, f);
   return {std::string(f.base, f.baseLength), std::string(f.ext, f.extLength), f.exact};
 }
@@ -221,7 +158,7 @@ DosNameParts SplitHostName(std::string_view hostName) {
 std::vector<std::string> AssignShortNames(std::span<const std::string_view> hostNames) {
   const size_t n = hostNames.size();
   std::vector<std::string> result(n);
-  std::vector<Form> forms(n);
+  std::vector<DosForm> forms(n);
   size_t exactCount = 0;
   for (size_t i = 0; i < n; ++i) {
     Split(hostNames[i], forms[i]);
@@ -235,9 +172,9 @@ std::vector<std::string> AssignShortNames(std::span<const std::string_view> host
   char name[16];
   std::vector<uint32_t> needTail;
   for (size_t i = 0; i < n; ++i) {
-    const Form& f = forms[i];
+    const DosForm& f = forms[i];
     if (f.exact) {
-      const size_t length = WriteName(f, "", 0, f.baseLength, name);
+      const size_t length = WriteDosName(f, "", 0, f.baseLength, name);
       if (taken.Insert(MakeKey(name, length))) {
         result[i].assign(name, length);
         takenHasTilde |= std::memchr(name, '~', length) != nullptr;
@@ -253,7 +190,7 @@ std::vector<std::string> AssignShortNames(std::span<const std::string_view> host
   // such name no table of all names is needed.
   KeyTable next(1024);
   for (uint32_t i : needTail) {
-    const Form& f = forms[i];
+    const DosForm& f = forms[i];
     for (int width = 1, low = 1; width <= 7 && result[i].empty(); ++width, low *= 10) {
       const size_t stem = std::min<size_t>(f.baseLength, 7 - width);
       char key[16];
@@ -267,7 +204,7 @@ std::vector<std::string> AssignShortNames(std::span<const std::string_view> host
         tail[0] = '~';
         for (int v = k++, d = width; d >= 1; --d, v /= 10)
           tail[d] = static_cast<char>('0' + v % 10);
-        const size_t length = WriteName(f, tail, width + 1, stem, name);
+        const size_t length = WriteDosName(f, tail, width + 1, stem, name);
         if (!takenHasTilde || !taken.Contains(MakeKey(name, length))) {
           result[i].assign(name, length);
           break;

@@ -20,6 +20,19 @@ struct DosNameParts {
 
 DosNameParts SplitHostName(std::string_view hostName);
 
+// The same form in fixed storage, for work over many names without an allocation per name.
+struct DosForm {
+  char base[8] = {};
+  char ext[3] = {};
+  uint8_t baseLength = 0, extLength = 0;
+  bool exact = true;
+};
+void SplitHostName(std::string_view hostName, DosForm& form);
+// Writes the first `stem` characters of the base, the tail and ".EXT" (when there is an
+// extension) to `out`, which holds at least 12 bytes; gives the length written.
+size_t WriteDosName(const DosForm& form, const char* tail, size_t tailLength, size_t stem,
+                    char* out);
+
 // Upper case in CP866: Latin a-z and the Cyrillic letters; everything else unchanged.
 uint8_t DosUpper(uint8_t ch);
 std::string DosUpper(std::string_view text);

@@ -6,7 +6,7 @@ namespace tks {
 
 DosHeap::DosHeap(size_t bytes)
     : arena_(new uint8_t[bytes / kParagraph * kParagraph]), size_(bytes / kParagraph * kParagraph) {
-  if (size_ > 0) free_[0] = size_;
+  if (size_ > 0) free_.emplace_back(0, size_);
   freeBytes_ = size_;
 }
 
@@ -16,10 +16,13 @@ BlockRef DosHeap::Reserve(size_t n) {
   for (auto it = free_.begin(); it != free_.end(); ++it) {
     if (it->second < need) continue;
     const size_t start = it->first;
-    const size_t rest = it->second - need;
-    free_.erase(it);
-    if (rest > 0) free_[start + need] = rest;
     freeBytes_ -= need;
+    if (it->second == need) {
+      free_.erase(it);
+    } else {
+      it->first += need;
+      it->second -= need;
+    }
     return static_cast<BlockRef>(start);
   }
   return kNoBlock;
@@ -27,22 +30,29 @@ BlockRef DosHeap::Reserve(size_t n) {
 
 void DosHeap::Release(BlockRef block, size_t n) {
   if (block == kNoBlock || n == 0) return;
-  size_t start = static_cast<size_t>(block);
-  size_t length = RoundUp(n);
+  const size_t start = static_cast<size_t>(block);
+  const size_t length = RoundUp(n);
   freeBytes_ += length;
-  auto next = free_.lower_bound(start);
-  if (next != free_.end() && start + length == next->first) {
-    length += next->second;
-    next = free_.erase(next);
-  }
+  const auto next =
+      std::lower_bound(free_.begin(), free_.end(), std::pair<size_t, size_t>(start, 0));
+  const bool nextJoins = next != free_.end() && start + length == next->first;
   if (next != free_.begin()) {
-    auto prev = std::prev(next);
+    const auto prev = std::prev(next);
     if (prev->first + prev->second == start) {
       prev->second += length;
+      if (nextJoins) {
+        prev->second += next->second;
+        free_.erase(next);
+      }
       return;
     }
   }
-  free_[start] = length;
+  if (nextJoins) {
+    next->first = start;
+    next->second += length;
+    return;
+  }
+  free_.insert(next, {start, length});
 }
 
 size_t DosHeap::LargestFreeBlock() const {

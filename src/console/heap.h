@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tks {
@@ -40,7 +40,9 @@ class DosHeap {
   // of the arena is touched only as far as it is used (a fresh run touches a few pages).
   std::unique_ptr<uint8_t[]> arena_;
   size_t size_ = 0;
-  std::map<size_t, size_t> free_;  // start -> length, no two adjacent
+  // The free runs, (start, length) in the order of their starts, no two adjacent. A vector:
+  // there are few runs, and a file's lines are thousands of reservations from one of them.
+  std::vector<std::pair<size_t, size_t>> free_;
   size_t freeBytes_ = 0;
 };
 

@@ -77,74 +77,48 @@ uint32_t Size32(off_t size) {
                                                             : static_cast<uint32_t>(size);
 }
 
-// Reads the names and kinds of a folder's entries ("." and ".." left out) into one buffer, and
-// gives them as views into it.
-struct RawEntry {
-  std::string_view name;
-  unsigned char type;
-};
-bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<RawEntry>& out) {
-  DIR* dir = fdopendir(dirFd);
-  if (!dir) {
-    close(dirFd);
-    return false;
+// Reads the names and kinds of a folder's entries ("." and ".." left out), the names one after
+// another into one buffer, in the folder's own order: `ends` tells where each ends. The records
+// are read in large pieces straight from the kernel; the buffers are sized from the folder's
+// own size, so that a large folder is not copied as it grows.
+bool ReadFolder(int dirFd, std::vector<char>& buffer, std::vector<uint32_t>& ends,
+                std::vector<unsigned char>& types) {
+  struct stat st;
+  if (fstat(dirFd, &st) == 0 && st.st_size > 0) {
+    const size_t size = std::min<size_t>(static_cast<size_t>(st.st_size), size_t{64} << 20);
+    buffer.reserve(size);
+    ends.reserve(size / 32);
+    types.reserve(size / 32);
   }
-  struct Place {
-    size_t at, length;
-    unsigned char type;
-  };
-  std::vector<Place> places;
-  errno = 0;
-  while (dirent* d = readdir(dir)) {
-    const char* n = d->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    const size_t length = std::strlen(n);
-    places.push_back({buffer.size(), length, d->d_type});
-    buffer.insert(buffer.end(), n, n + length);
+  // Not filled ahead: the kernel writes only as much of it as the folder's records take, and
+  // only that much of it is ever touched (a small folder's listing touches one page of it).
+  constexpr size_t kChunk = size_t{1} << 16;
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = getdents64(dirFd, chunk.get(), kChunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* d = reinterpret_cast<const dirent64*>(chunk.get() + at);
+      at += d->d_reclen;
+      const char* n = d->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      const size_t length = std::strlen(n);
+      if (buffer.size() + length > UINT32_MAX) {  // four gigabytes of names: not a folder
+        ok = false;
+        break;
+      }
+      buffer.insert(buffer.end(), n, n + length);
+      ends.push_back(static_cast<uint32_t>(buffer.size()));
+      types.push_back(d->d_type);
+    }
+    if (!ok) break;
   }
-  const bool ok = errno == 0;
-  closedir(dir);
-  out.reserve(places.size());
-  for (const Place& p : places) out.push_back({{buffer.data() + p.at, p.length}, p.type});
   return ok;
-}
-
-// Eight bytes of a text from `from` on as a number that orders like the text (big-endian,
-// zeros after its end): most comparisons of a sort end on it.
-uint64_t OrderKey(std::string_view s, size_t from) {
-  uint64_t key = 0;
-  for (size_t i = from; i < from + 8; ++i)
-    key = key << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-  return key;
-}
-
-// Indexes 0..n-1 ordered by the texts `text(i)` gives, bytes compared as unsigned. The sort
-// compares numbers made of the eight bytes after the prefix all the texts share (the names of
-// one folder often begin alike), and the texts themselves only where those are equal.
-template <typename Text>
-std::vector<uint32_t> OrderByText(size_t n, Text text) {
-  size_t shared = n > 0 ? text(0).size() : 0;
-  for (uint32_t i = 1; i < n && shared > 0; ++i) {
-    const std::string_view a = text(0), b = text(i);
-    size_t k = 0;
-    while (k < shared && k < b.size() && a[k] == b[k]) ++k;
-    shared = k;
-  }
-  struct Keyed {
-    uint64_t key;
-    uint32_t index;
-  };
-  std::vector<Keyed> keyed(n);
-  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(text(i), shared), i};
-  const size_t rest = shared + 8;
-  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    const std::string_view x = text(a.index), y = text(b.index);
-    return x.substr(std::min(rest, x.size())) < y.substr(std::min(rest, y.size()));
-  });
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = keyed[i].index;
-  return order;
 }
 
 int OpenFolder(const std::string& hostDir) {
@@ -152,13 +126,24 @@ int OpenFolder(const std::string& hostDir) {
 }
 
 // Cuts an incomplete UTF-8 character off the end of a text that was read only in part.
-void TrimPartialCharacter(std::string& text) {
+// How many bytes at the end of a text that a read limit cut off are part of a UTF-8
+// character the cut left unfinished: they go, so that a UTF-8 text stays UTF-8. Only the last
+// three bytes are looked at.
+size_t CutCharacterBytes(std::string_view text) {
   for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const auto b = static_cast<unsigned char>(text[text.size() - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
     const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (need > back) text.resize(text.size() - back);
-    return;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+// pread, again when a signal cut it short; -1 on an error.
+ssize_t ReadAt(int fd, char* to, size_t n, uint64_t offset) {
+  for (;;) {
+    const ssize_t got = pread(fd, to, n, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return got;
   }
 }
 
@@ -214,7 +199,13 @@ HostDisk::HostDisk(std::vector<std::string> driveRoots, std::string startDirecto
   }
 }
 
-HostDisk::~HostDisk() = default;
+HostDisk::~HostDisk() {
+  CloseTextFile();
+}
+
+HostDisk::FolderHandle::~FolderHandle() {
+  if (fd >= 0) close(fd);
+}
 
 std::string HostDisk::HostPath(int drive, const std::vector<std::string>& path) const {
   std::string out = drives_[drive].root;
@@ -241,42 +232,30 @@ long long HostDisk::DriveSize(int drive) {
 
 bool HostDisk::ReadListing(const std::string& hostDir, Listing& out) const {
   out = Listing{};
-  const int dirFd = OpenFolder(hostDir);
-  if (dirFd < 0) return false;
-  std::vector<RawEntry> raw;
-  if (!ReadFolder(dirFd, out.names, raw)) return false;
+  out.folder = FolderHandle(OpenFolder(hostDir));
+  if (out.folder.fd < 0) return false;
+  std::vector<char> names;
+  std::vector<uint32_t> ends;
+  if (!ReadFolder(out.folder.fd, names, ends, out.types)) return false;
   // The host gives a folder in an order of its own (hash order on ext4). The short names are
   // given out, and the entries listed, as in a FAT folder that the files were copied into by
   // name: the first of two names by host name gets the plain form or the lower tail, and the
   // search runs in the order of the short names, so the first 80 by name are the ones shown.
-  const std::vector<uint32_t> byHostName =
-      OrderByText(raw.size(), [&](uint32_t i) { return raw[i].name; });
-  std::vector<std::string_view> names;
-  names.reserve(raw.size());
-  for (uint32_t i : byHostName) names.push_back(raw[i].name);
-  std::vector<std::string> shortNames = AssignShortNames(names);
-
-  // Short names are upper case throughout, so their byte order is the order regardless of case.
-  const std::vector<uint32_t> byShortName =
-      OrderByText(shortNames.size(), [&](uint32_t i) { return std::string_view(shortNames[i]); });
-  out.entries.reserve(byShortName.size());
-  for (uint32_t i : byShortName) {
-    if (shortNames[i].empty()) continue;
-    const RawEntry& r = raw[byHostName[i]];
-    out.entries.push_back({r.name, std::move(shortNames[i]), r.type});
-  }
+  // The order is worked out as the search goes, so a listing that keeps 80 entries of 100,000
+  // works out little more than those.
+  out.order = ShortNameOrder(std::move(names), std::move(ends));
   struct statvfs fs;
-  out.readOnlyMount = statvfs(hostDir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
+  out.readOnlyMount = fstatvfs(out.folder.fd, &fs) == 0 && (fs.f_flag & ST_RDONLY);
   out.valid = true;
   out.hostDir = hostDir;
   return true;
 }
 
 size_t HostDisk::SearchLength() const {
-  return listing_.entries.size() + listing_.dots;
+  return listing_.order.size() + listing_.dots;
 }
 
-SearchEntry HostDisk::EntryAt(size_t index) const {
+SearchEntry HostDisk::EntryAt(size_t index) {
   SearchEntry out;
   const size_t dots = listing_.dots;
   if (index < dots) {
@@ -284,16 +263,16 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
     out.attr = attr::kDirectory;
     return out;
   }
-  const Entry& e = listing_.entries[index - dots];
-  out.name = e.shortName;
-  unsigned char type = e.type;
+  const ShortNameOrder::Item& item = listing_.order[index - dots];
+  const std::string_view hostName = listing_.order.HostName(item.host);
+  out.name = item.shortName;
+  unsigned char type = listing_.types[item.host];
   struct stat st;
   if (type == DT_REG || type == DT_LNK || type == DT_UNKNOWN) {
-    // Links are followed: a link to a file is that file, a dangling one is no file.
-    std::string path = listing_.hostDir;
-    if (listing_.hostDir != "/") path += '/';
-    path += e.hostName;
-    const bool haveStat = stat(path.c_str(), &st) == 0;
+    // Links are followed: a link to a file is that file, a dangling one is no file. The entry
+    // is looked up in the folder the listing read, by its name alone.
+    const std::string name(hostName);
+    const bool haveStat = fstatat(listing_.folder.fd, name.c_str(), &st, 0) == 0;
     type = !haveStat             ? DT_UNKNOWN
            : S_ISREG(st.st_mode) ? DT_REG
            : S_ISDIR(st.st_mode) ? DT_DIR
@@ -302,7 +281,7 @@ SearchEntry HostDisk::EntryAt(size_t index) const {
   if (type == DT_DIR) {
     out.attr = attr::kDirectory;
   } else if (type == DT_REG) {
-    const bool hidden = e.hostName[0] == '.';
+    const bool hidden = hostName[0] == '.';
     out.attr = hidden ? attr::kHidden : attr::kArchive;
     bool writable;
     if (listing_.readOnlyMount)
@@ -359,12 +338,18 @@ int HostDisk::CountRemainingEntries() {
   const size_t total = SearchLength();
   int count = 0;
   if ((searchAttributes_ & kOnRequest) == kOnRequest) {
-    // Every kind of entry is asked for: the names alone decide.
-    const size_t dots = total - listing_.entries.size();
+    // Every kind of entry is asked for: the names alone decide, and a pattern of every name
+    // needs not even them.
+    if (pattern_ == "*.*" || pattern_ == "*") {
+      count = static_cast<int>(total - std::min(searchNext_, total));
+      searchNext_ = total;
+      return count;
+    }
+    const size_t dots = listing_.dots;
     for (; searchNext_ < total; ++searchNext_) {
       const std::string_view name = searchNext_ < dots
                                         ? std::string_view(searchNext_ == 0 ? "." : "..")
-                                        : listing_.entries[searchNext_ - dots].shortName;
+                                        : listing_.order[searchNext_ - dots].shortName;
       if (MatchesPattern(name, pattern_)) ++count;
     }
   } else {
@@ -381,17 +366,17 @@ std::optional<std::string> HostDisk::HostNameOf(const std::string& hostDir,
   const std::string key = DosUpper(dosName);
   // The names of the last search stay what they were, even if the folder changed since.
   Listing other;
-  const Listing* names = &listing_;
+  Listing* names = &listing_;
   if (!listing_.valid || listing_.hostDir != hostDir) {
     if (!ReadListing(hostDir, other)) return std::nullopt;
     names = &other;
   }
-  for (const Entry& e : names->entries)
-    if (e.shortName == key) return std::string(e.hostName);
+  ShortNameOrder& order = names->order;
+  const uint32_t host = order.HostOfShortName(key);
+  if (host != ShortNameOrder::kNone) return std::string(order.HostName(host));
   // Tools and scripts may name an entry by its host name; the program itself only ever gives
   // the short names it was shown, which are looked for first.
-  for (const Entry& e : names->entries)
-    if (e.hostName == dosName) return std::string(e.hostName);
+  if (order.HasHostName(dosName)) return std::string(dosName);
   return std::nullopt;
 }
 
@@ -474,9 +459,7 @@ int HostDisk::OpenTextFile(std::string_view name) {
 std::string HostDisk::ShortNameIn(const std::string& hostDir, std::string_view hostName) const {
   Listing listing;
   if (!ReadListing(hostDir, listing)) return {};
-  for (const Entry& e : listing.entries)
-    if (e.hostName == hostName) return e.shortName;
-  return {};
+  return listing.order.ShortNameOf(hostName);
 }
 
 int HostDisk::OpenHostTextFile(const std::string& path) {
@@ -492,65 +475,169 @@ int HostDisk::OpenHostTextFile(const std::string& path) {
     close(fd);
     return kAccessDenied;
   }
-  std::string raw;
-  raw.resize(std::min<size_t>(kTextReadLimit, st.st_size > 0 ? st.st_size + 1 : 4096));
-  size_t have = 0;
-  for (;;) {
-    if (have == raw.size()) {
-      if (raw.size() >= kTextReadLimit) break;
-      raw.resize(std::min(kTextReadLimit, raw.size() * 2));
-    }
-    const ssize_t got = read(fd, raw.data() + have, raw.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return kAccessDenied;
-    }
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  close(fd);
-  raw.resize(have);
-  if (have == kTextReadLimit) TrimPartialCharacter(raw);
-  DecodeHostTextInPlace(raw);
-  text_ = std::move(raw);
+  textFd_ = fd;
+  rawNext_ = 0;
+  rawEnd_ = kTextReadLimit;
+  plain_ = true;
+  plainPrevious_ = 0;
+  plainColumn_ = 0;
+  textError_ = false;
+  text_.clear();
   textPos_ = 0;
   textOpen_ = true;
+  // A file whose first piece cannot be read does not open.
+  ReadTextPiece();
+  if (textError_) {
+    CloseTextFile();
+    return kAccessDenied;
+  }
   return 0;
 }
 
+bool HostDisk::SurveyTextFrom(uint64_t offset) {
+  // The last three bytes read are held back until more follow: where the read limit cuts the
+  // file, an unfinished character there is no part of the text.
+  char* const buffer = piece_.get();
+  HostTextSurvey survey(plainPrevious_);
+  size_t held = 0;
+  while (offset < kTextReadLimit) {
+    const ssize_t got = ReadAt(textFd_, buffer + held,
+                               std::min<uint64_t>(kTextPiece, kTextReadLimit - offset), offset);
+    if (got < 0) return false;
+    if (got == 0) break;
+    offset += static_cast<uint64_t>(got);
+    const size_t have = held + static_cast<size_t>(got);
+    const size_t taken = have - std::min(kHeldBytes, have);
+    survey.Take(std::string_view(buffer, taken));
+    std::memmove(buffer, buffer + taken, have - taken);
+    held = have - taken;
+  }
+  if (offset == kTextReadLimit) {
+    const size_t cut = CutCharacterBytes(std::string_view(buffer, held));
+    held -= cut;
+    offset -= cut;
+  }
+  survey.Take(std::string_view(buffer, held));
+  const HostTextReading reading = survey.Finish();
+  if (rawNext_ == 0)
+    decoder_.emplace(reading);
+  else
+    decoder_.emplace(reading, plainPrevious_, plainColumn_);
+  rawEnd_ = offset;
+  return true;
+}
+
+bool HostDisk::ReadTextPiece() {
+  if (!textOpen_) return false;
+  text_.erase(0, textPos_);
+  textPos_ = 0;
+  eofKnown_ = false;
+  const size_t before = text_.size();
+  while (text_.size() == before && rawNext_ < rawEnd_) {
+    const size_t want = std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_);
+    if (plain_) {
+      // The plain start of a text reads as it stands whatever the rest holds: it is read
+      // straight into the text, and the rest is looked at only if there is a rest.
+      text_.resize(before + want);
+      const ssize_t got = ReadAt(textFd_, text_.data() + before, want, rawNext_);
+      const size_t have = got > 0 ? static_cast<size_t>(got) : 0;
+      const size_t plain =
+          PlainLength(std::string_view(text_).substr(before, have), plainPrevious_);
+      text_.resize(before + plain);
+      if (got <= 0) {  // the end of the file (or it went bad or shrank): the text ends here
+        textError_ = textError_ || got < 0;
+        rawEnd_ = rawNext_;
+        break;
+      }
+      if (plain > 0) {
+        const std::string_view start = std::string_view(text_).substr(before);
+        plainPrevious_ = start.back();
+        const size_t end = start.find_last_of("\r\n");
+        plainColumn_ = end == std::string_view::npos ? plainColumn_ + plain : plain - end - 1;
+      }
+      rawNext_ += plain;
+      if (plain == have) continue;
+      plain_ = false;
+      if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kHeldBytes + kTextPiece);
+      if (!SurveyTextFrom(rawNext_)) {
+        textError_ = true;
+        rawEnd_ = rawNext_;
+      }
+      continue;
+    }
+    const ssize_t got = ReadAt(textFd_, piece_.get(), want, rawNext_);
+    if (got <= 0) {
+      textError_ = textError_ || got < 0;
+      rawEnd_ = rawNext_;
+      break;
+    }
+    rawNext_ += static_cast<uint64_t>(got);
+    decoder_->Decode(std::string_view(piece_.get(), static_cast<size_t>(got)), text_);
+  }
+  if (text_.size() == before && decoder_) {
+    decoder_->Finish(text_);
+    decoder_.reset();
+  }
+  return text_.size() > before;
+}
+
 bool HostDisk::TextFileEnded() {
-  return !textOpen_ || textPos_ >= text_.size() || text_[textPos_] == '\x1A';
+  if (textPos_ == text_.size() && !ReadTextPiece()) return true;
+  return text_[textPos_] == '\x1A';
 }
 
 uint8_t HostDisk::ReadTextChar() {
-  if (!textOpen_ || textPos_ >= text_.size()) return 0x1A;
+  if (textPos_ == text_.size() && !ReadTextPiece()) return 0x1A;
   return static_cast<uint8_t>(text_[textPos_++]);
 }
 
 std::string HostDisk::ReadTextLine(int maxChars) {
   std::string line;
-  if (!textOpen_ || textPos_ >= text_.size()) return line;
-  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
-  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
-  // file reads as ended. Found with memchr: the viewer reads whole files this way.
-  const char* begin = text_.data() + textPos_;
-  size_t length = text_.size() - textPos_;
-  if (const void* cr = std::memchr(begin, '\r', length))
-    length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
-  if (const void* eof = std::memchr(begin, '\x1A', length))
-    length = static_cast<size_t>(static_cast<const char*>(eof) - begin);
-  line.assign(begin, std::min(length, keep));
-  textPos_ += length;
-  if (textPos_ < text_.size() && text_[textPos_] == '\r') {
-    ++textPos_;
-    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
-  }
+  ReadTextLine(maxChars, line);
   return line;
 }
 
+void HostDisk::ReadTextLine(int maxChars, std::string& line) {
+  line.clear();
+  if (textPos_ == text_.size() && !ReadTextPiece()) return;
+  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
+  // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
+  // way. Where the next 0x1A stands is looked up once for all the lines of a piece.
+  for (;;) {
+    if (!eofKnown_ || eofAt_ < textPos_) {
+      const void* eof = std::memchr(text_.data() + textPos_, '\x1A', text_.size() - textPos_);
+      eofAt_ =
+          eof ? static_cast<size_t>(static_cast<const char*>(eof) - text_.data()) : text_.size();
+      eofKnown_ = true;
+    }
+    const char* begin = text_.data() + textPos_;
+    size_t length = eofAt_ - textPos_;
+    bool end = eofAt_ < text_.size();
+    if (const void* cr = std::memchr(begin, '\r', length)) {
+      length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+      end = true;
+    }
+    if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+    textPos_ += length;
+    if (end) break;
+    if (!ReadTextPiece()) return;
+  }
+  if (text_[textPos_] == '\r') {
+    ++textPos_;
+    if (textPos_ == text_.size()) ReadTextPiece();
+    if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
+  }
+}
+
 void HostDisk::CloseTextFile() {
+  if (textFd_ >= 0) close(textFd_);
+  textFd_ = -1;
   textOpen_ = false;
+  rawNext_ = rawEnd_ = 0;
+  plain_ = true;
+  piece_.reset();
+  decoder_.reset();
   text_.clear();
   text_.shrink_to_fit();
   textPos_ = 0;

@@ -7,12 +7,16 @@
 // or a directory.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
+#include "console/host_text.h"
+#include "console/short_name_order.h"
 
 namespace tks {
 
@@ -36,6 +40,8 @@ class HostDisk {
   bool TextFileEnded();
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
+  // The same into a string of the caller's, whose room is used again line after line.
+  void ReadTextLine(int maxChars, std::string& line);
   void CloseTextFile();
 
   int CurrentDrive() const { return current_ + 3; }  // 3 is C:
@@ -44,36 +50,46 @@ class HostDisk {
   // DOS error codes the services give.
   static constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5, kInvalidDrive = 15,
                        kNoMoreFiles = 18;
-  // A text file is read whole when it is opened, up to this many bytes.
+  // A text file is read up to this many bytes.
   static constexpr size_t kTextReadLimit = 2 * 1024 * 1024;
+  // It is read this many bytes at a time; at no time is more of it held. A text that is not
+  // plain ASCII with DOS line ends is read twice from where that ends: once to tell how it
+  // reads, once to read it (host_text.h).
+  static constexpr size_t kTextPiece = 16 * 1024;
 
  private:
   struct Drive {
     std::string root;               // host folder, no trailing "/" except for "/" itself
     std::vector<std::string> path;  // host names of the folders below the root
   };
-  struct Entry {
-    std::string_view hostName;  // in the listing's name buffer
-    std::string shortName;      // at most 12 characters: kept in the string itself
-    unsigned char type;         // as the folder read gave it (DT_*)
-  };
   // The entries of one host folder under their short names, in name order. Attributes
-  // and sizes are looked up as the search reaches each entry.
+  // and sizes are looked up as the search reaches each entry, and the order itself is worked
+  // out only as far as the search goes.
+  // The folder a listing was read from, open while the listing is kept.
+  struct FolderHandle {
+    int fd = -1;
+    FolderHandle() = default;
+    explicit FolderHandle(int f) : fd(f) {}
+    FolderHandle(FolderHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    FolderHandle& operator=(FolderHandle&& other) noexcept {
+      std::swap(fd, other.fd);
+      return *this;
+    }
+    ~FolderHandle();
+  };
   struct Listing {
     bool valid = false;
+    FolderHandle folder;
     std::string hostDir;
-    // The folder's host names one after another: the entries' names point into it, so a
-    // folder of 100,000 entries is one block rather than 100,000 strings. Moving a listing
-    // keeps them where they are.
-    std::vector<char> names;
-    std::vector<Entry> entries;
+    std::vector<unsigned char> types;  // as the folder read gave them (DT_*), in folder order
+    ShortNameOrder order;
     bool readOnlyMount = false;
     size_t dots = 0;  // 2 below a drive root, where the search gives "." and ".." first
   };
 
   std::string HostPath(int drive, const std::vector<std::string>& path) const;
   bool ReadListing(const std::string& hostDir, Listing& out) const;
-  SearchEntry EntryAt(size_t index) const;  // index counts "." and ".." below a root
+  SearchEntry EntryAt(size_t index);  // index counts "." and ".." below a root
   size_t SearchLength() const;
   std::optional<std::string> HostNameOf(const std::string& hostDir, std::string_view dosName);
   // Follows a DOS path from the current directory; false with `error` when it leads nowhere.
@@ -89,9 +105,30 @@ class HostDisk {
   std::string pattern_;
   uint8_t searchAttributes_ = 0;
 
+  // Decodes the next piece of the open text file onto `text_`, after dropping what was read;
+  // false at the end of the file.
+  bool ReadTextPiece();
+  // Tells how the text from `offset` to its end reads, once its plain start has been passed
+  // on; false when the file cannot be read.
+  bool SurveyTextFrom(uint64_t offset);
+
+  static constexpr size_t kHeldBytes = 3;
   bool textOpen_ = false;
-  std::string text_;
+  int textFd_ = -1;
+  uint64_t rawNext_ = 0, rawEnd_ = 0;  // where the next piece starts, and where the text ends
+  std::unique_ptr<char[]> piece_;      // kTextPiece bytes and the three held back
+  // All read so far was plain (see PlainLength): passed on as it stands, with no decoder yet.
+  bool plain_ = true;
+  char plainPrevious_ = 0;
+  size_t plainColumn_ = 0;
+  bool textError_ = false;  // a read failed: the text ended there
+  std::optional<HostTextDecoder> decoder_;
+  std::string text_;  // the DOS text of what was read of the file, from textPos_ on unread
   size_t textPos_ = 0;
+  // Where the first 0x1A at or after the reading position stands in `text_` (its size when
+  // none does), once looked up for the piece.
+  size_t eofAt_ = 0;
+  bool eofKnown_ = false;
 
   uint32_t euid_ = 0;
   std::vector<uint32_t> groups_;

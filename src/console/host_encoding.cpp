@@ -14,7 +14,6 @@ namespace {
 
 // The encodings converted, under the names uchardet gives them (iconv knows them by the same).
 constexpr std::array<std::string_view, 3> kConverted = {"WINDOWS-1251", "KOI8-R", "ISO-8859-5"};
-constexpr size_t kSampleBytes = 16 * 1024;
 
 struct DetectorDelete {
   void operator()(uchardet* d) const { uchardet_delete(d); }
@@ -27,7 +26,7 @@ std::string_view DetectCyrillicEncoding(std::string_view raw) {
   // the first non-ASCII byte on, so a long Latin head (a chord chart) does not hide them.
   const size_t first = static_cast<size_t>(
       std::find_if(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }) - raw.begin());
-  const std::string_view sample = raw.substr(first, kSampleBytes);
+  const std::string_view sample = raw.substr(first, kEncodingSampleBytes);
   if (sample.empty()) return {};
   const std::unique_ptr<uchardet, DetectorDelete> detector(uchardet_new());
   if (!detector) return {};

@@ -1,7 +1,6 @@
 #include "console/host_text.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +10,8 @@
 namespace tks {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A CR ahead of every LF that has none.
 void AppendByte(std::string& out, char c, char& previous) {
@@ -45,126 +46,302 @@ char Cp866Byte(long cp) {
     }
     return t;
   }();
+  if (cp < 0x80) return '?';  // a malformed sequence
   if (cp < 0x800) return static_cast<char>(kTwoByte[cp]);
   const int b = Cp866FromCodePoint(static_cast<char32_t>(cp));
   return b >= 0x80 ? static_cast<char>(b) : '?';
 }
 
-// Tabs to blanks up to the next stop of every 8 columns, counted from the last line end, so
-// that chord lines stay over their syllables.
-void ExpandTabs(std::string& text) {
-  if (text.find('\t') == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  size_t column = 0;
-  for (char c : text) {
-    if (c == '\t') {
-      const size_t blanks = 8 - column % 8;
-      out.append(blanks, ' ');
-      column += blanks;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t Word(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Where the first byte of 0x80 or more stands; the size when there is none. Most text is ASCII,
+// so 32 bytes are looked at in one step.
+size_t FirstNonAscii(std::string_view text) {
+  size_t pos = 0;
+  for (; pos + 32 <= text.size(); pos += 32) {
+    const char* at = text.data() + pos;
+    if (((Word(at) | Word(at + 8) | Word(at + 16) | Word(at + 24)) & kHighBits) != 0) break;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+// Well-formed UTF-8 from `pos` on. A character the text's end cuts short is left for the next
+// piece: its length goes to `cut` (0 when none is cut).
+bool Utf8From(std::string_view text, size_t pos, size_t& cut) {
+  cut = 0;
+  while (pos < text.size()) {
+    if (pos + 8 <= text.size() && (Word(text.data() + pos) & kHighBits) == 0) {
+      pos += 8;
       continue;
     }
-    out.push_back(c);
-    column = c == '\r' || c == '\n' ? 0 : column + 1;
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    const int length = Utf8SequenceLength(lead);
+    if (length > 0 && pos + static_cast<size_t>(length) > text.size()) {
+      cut = text.size() - pos;
+      return true;
+    }
+    if (DecodeUtf8(text, pos) < 0) return false;
   }
-  text = std::move(out);
+  return true;
 }
 
-// UTF-8 text (valid, with non-ASCII characters) as CP866, every lone LF given its CR.
-std::string Cp866FromUtf8(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size() + raw.size() / 32);
-  char previous = 0;
-  size_t pos = 0;
-  if (raw.starts_with("\xEF\xBB\xBF")) pos = 3;  // a byte-order mark is no character of the text
-  while (pos < raw.size()) {
-    size_t ascii = pos;
-    while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
-    AppendBytes(out, raw.substr(pos, ascii - pos), previous);
-    pos = ascii;
-    if (pos == raw.size()) break;
-    out.push_back(Cp866Byte(DecodeUtf8(raw, pos)));
-    previous = out.back();
+// The CP866 bytes of 0x80..0xFF in a single-byte encoding; nothing when iconv does not know it.
+std::optional<std::array<char, 128>> UpperHalf(std::string_view encoding) {
+  std::string bytes(128, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x80 + i);
+  const std::optional<std::string> utf8 = Utf8FromEncoding(bytes, encoding);
+  if (!utf8) return std::nullopt;
+  std::array<char, 128> upper{};
+  size_t pos = 0, n = 0;
+  while (pos < utf8->size() && n < upper.size()) {
+    const auto lead = static_cast<unsigned char>((*utf8)[pos]);
+    upper[n++] = lead < 0x80 ? static_cast<char>(lead) : Cp866Byte(DecodeUtf8(*utf8, pos));
+    if (lead < 0x80) ++pos;
   }
-  return out;
-}
-
-bool HasLoneLf(std::string_view text) {
-  for (size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at)
-    if (at == 0 || text[at - 1] != '\r') return true;
-  return false;
-}
-
-bool HasNonAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
-
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  char previous = 0;
-  AppendBytes(out, text, previous);
-  return out;
-}
-
-// A text in one of the other Cyrillic encodings, as UTF-8.
-std::optional<std::string> ConvertedToUtf8(std::string_view raw) {
-  if (!HasNonAscii(raw)) return std::nullopt;
-  const std::string_view encoding = DetectCyrillicEncoding(raw);
-  if (encoding.empty()) return std::nullopt;
-  return Utf8FromEncoding(raw, encoding);
-}
-
-// The text decoded, or nothing when it reads as it is: CP866 (or ASCII) with DOS line ends.
-std::optional<std::string> Decoded(std::string_view raw) {
-  std::string out;
-  if (IsUtf8WithNonAscii(raw)) {
-    out = Cp866FromUtf8(raw);
-  } else if (const std::optional<std::string> utf8 = ConvertedToUtf8(raw)) {
-    // Pure ASCII only when every non-ASCII byte was one the encoding leaves undefined.
-    out = IsUtf8WithNonAscii(*utf8) ? Cp866FromUtf8(*utf8) : WithCrLf(*utf8);
-  } else if (HasLoneLf(raw)) {
-    out = WithCrLf(raw);
-  } else {
-    return std::nullopt;
+  if (n == upper.size() && pos == utf8->size()) return upper;
+  // Not one character for each byte: each byte on its own.
+  for (size_t i = 0; i < upper.size(); ++i) {
+    const std::optional<std::string> one = Utf8FromEncoding(bytes.substr(i, 1), encoding);
+    size_t at = 0;
+    upper[i] = !one || one->empty()                           ? '?'
+               : static_cast<unsigned char>((*one)[0]) < 0x80 ? (*one)[0]
+                                                              : Cp866Byte(DecodeUtf8(*one, at));
   }
-  ExpandTabs(out);
-  return out;
+  return upper;
 }
 
 }  // namespace
 
-void DecodeHostTextInPlace(std::string& text) {
-  if (std::optional<std::string> decoded = Decoded(text)) text = std::move(*decoded);
+size_t PlainLength(std::string_view text, char previous) {
+  const auto plain = [](unsigned char c, unsigned char before) {
+    return c < 0x80 && c != '\t' && (c != '\n' || before == '\r');
+  };
+  if (text.empty()) return 0;
+  if (!plain(static_cast<unsigned char>(text[0]), static_cast<unsigned char>(previous))) return 0;
+  // Blocks of 64 bytes are tested without a branch, which the compiler turns into vector code;
+  // the block where the plain start ends is then looked at byte by byte.
+  constexpr size_t kBlock = 64;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t pos = 1;
+  for (; pos + kBlock <= text.size(); pos += kBlock) {
+    uint8_t odd = 0;  // bytes wide, so that a vector holds as many as it can
+    for (size_t k = 0; k < kBlock; ++k) {
+      const uint8_t c = bytes[pos + k], before = bytes[pos + k - 1];
+      odd |= static_cast<uint8_t>((c & 0x80) | (c == '\t') | ((c == '\n') & (before != '\r')));
+    }
+    if (odd != 0) break;
+  }
+  while (pos < text.size() && plain(bytes[pos], bytes[pos - 1])) ++pos;
+  return pos;
 }
 
-bool IsUtf8WithNonAscii(std::string_view raw) {
-  bool nonAscii = false;
-  for (size_t pos = 0; pos < raw.size();) {
-    // Plain ASCII is skipped eight bytes at a time: most text files are mostly ASCII.
-    uint64_t word;
-    if (pos + sizeof word <= raw.size()) {
-      std::memcpy(&word, raw.data() + pos, sizeof word);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        pos += sizeof word;
-        continue;
+// ---------------------------------------------------------------- the survey
+
+void HostTextSurvey::Take(std::string_view piece) {
+  if (piece.empty()) return;
+  if (!loneLf_) {
+    for (size_t at = 0; (at = piece.find('\n', at)) != std::string_view::npos; ++at) {
+      if ((at == 0 ? previous_ : piece[at - 1]) != '\r') {
+        loneLf_ = true;
+        break;
       }
     }
-    if (static_cast<unsigned char>(raw[pos]) < 0x80) {
-      ++pos;
+  }
+  previous_ = piece.back();
+
+  size_t from = 0;  // where the UTF-8 check goes on; every byte ahead of it is ASCII or checked
+  if (!nonAscii_) {
+    from = FirstNonAscii(piece);
+    if (from == piece.size()) return;
+    nonAscii_ = true;
+  }
+  if (sample_.size() < kEncodingSampleBytes) {
+    const std::string_view more = piece.substr(from);
+    sample_.append(more.substr(0, kEncodingSampleBytes - sample_.size()));
+  }
+  if (!utf8_) return;
+  if (partialLength_ > 0) {
+    // The character the last piece cut short, completed from this one.
+    const auto length = static_cast<size_t>(Utf8SequenceLength(static_cast<uint8_t>(partial_[0])));
+    const size_t need = std::min(length - partialLength_, piece.size());
+    std::memcpy(partial_.data() + partialLength_, piece.data(), need);
+    partialLength_ += need;
+    if (partialLength_ < length) return;
+    size_t pos = 0;
+    if (DecodeUtf8(std::string_view(partial_.data(), length), pos) < 0) {
+      utf8_ = false;
+      return;
+    }
+    partialLength_ = 0;
+    from = need;
+  }
+  size_t cut = 0;
+  if (!Utf8From(piece, from, cut)) {
+    utf8_ = false;
+    return;
+  }
+  std::memcpy(partial_.data(), piece.data() + piece.size() - cut, cut);
+  partialLength_ = cut;
+}
+
+HostTextReading HostTextSurvey::Finish() {
+  HostTextReading reading;
+  if (partialLength_ > 0) utf8_ = false;  // the text ends in the middle of a character
+  if (utf8_ && nonAscii_) {
+    reading.form = HostTextReading::Form::Utf8;
+    return reading;
+  }
+  if (nonAscii_) {
+    const std::string_view encoding = DetectCyrillicEncoding(sample_);
+    if (!encoding.empty()) {
+      if (const auto upper = UpperHalf(encoding)) {
+        reading.form = HostTextReading::Form::Converted;
+        reading.upper = *upper;
+        return reading;
+      }
+    }
+  }
+  reading.form = loneLf_ ? HostTextReading::Form::CrLf : HostTextReading::Form::AsIs;
+  return reading;
+}
+
+// ---------------------------------------------------------------- the decoder
+
+void HostTextDecoder::Decode(std::string_view piece, std::string& out) {
+  const size_t from = out.size();
+  switch (reading_.form) {
+    case HostTextReading::Form::AsIs:
+      out.append(piece);
+      return;
+    case HostTextReading::Form::CrLf:
+      AppendBytes(out, piece, previous_);
+      break;
+    case HostTextReading::Form::Utf8:
+      DecodeUtf8Piece(piece, out);
+      break;
+    case HostTextReading::Form::Converted:
+      DecodeConverted(piece, out);
+      break;
+  }
+  ExpandTabs(out, from);
+}
+
+void HostTextDecoder::Finish(std::string& out) {
+  const size_t from = out.size();
+  // Each byte of an unfinished character is malformed on its own.
+  out.append(partialLength_, '?');
+  if (partialLength_ > 0) previous_ = '?';
+  partialLength_ = 0;
+  ExpandTabs(out, from);
+}
+
+void HostTextDecoder::DecodeUtf8Piece(std::string_view piece, std::string& out) {
+  std::string joined;
+  std::string_view text = piece;
+  if (partialLength_ > 0) {
+    joined.assign(partial_.data(), partialLength_);
+    joined.append(piece);
+    text = joined;
+    partialLength_ = 0;
+  }
+  size_t pos = 0;
+  if (!started_) {
+    // A byte-order mark is no character of the text; the first piece may hold part of it.
+    if (text.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(text)) {
+      std::memcpy(partial_.data(), text.data(), text.size());
+      partialLength_ = text.size();
+      return;
+    }
+    started_ = true;
+    if (text.starts_with(kByteOrderMark)) pos = kByteOrderMark.size();
+  }
+  while (pos < text.size()) {
+    size_t ascii = pos;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    AppendBytes(out, text.substr(pos, ascii - pos), previous_);
+    pos = ascii;
+    if (pos == text.size()) break;
+    const int length = Utf8SequenceLength(static_cast<uint8_t>(text[pos]));
+    if (length > 0 && pos + static_cast<size_t>(length) > text.size()) {
+      partialLength_ = text.size() - pos;
+      std::memcpy(partial_.data(), text.data() + pos, partialLength_);
+      break;
+    }
+    out.push_back(Cp866Byte(DecodeUtf8(text, pos)));
+    previous_ = out.back();
+  }
+}
+
+void HostTextDecoder::DecodeConverted(std::string_view piece, std::string& out) {
+  std::string mapped(piece);
+  for (char& c : mapped) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) c = reading_.upper[b - 0x80];
+  }
+  AppendBytes(out, mapped, previous_);
+}
+
+// Tabs to blanks up to the next stop of every 8 columns, counted from the last line end, so
+// that chord lines stay over their syllables. Only what was appended from `from` on is new.
+void HostTextDecoder::ExpandTabs(std::string& out, size_t from) {
+  const std::string_view added = std::string_view(out).substr(from);
+  if (added.find('\t') == std::string_view::npos) {
+    const size_t end = added.find_last_of("\r\n");
+    column_ = end == std::string_view::npos ? column_ + added.size() : added.size() - end - 1;
+    return;
+  }
+  std::string expanded;
+  expanded.reserve(added.size() + added.size() / 8);
+  for (char c : added) {
+    if (c == '\t') {
+      const size_t blanks = 8 - column_ % 8;
+      expanded.append(blanks, ' ');
+      column_ += blanks;
       continue;
     }
-    nonAscii = true;
-    if (DecodeUtf8(raw, pos) < 0) return false;
+    expanded.push_back(c);
+    column_ = c == '\r' || c == '\n' ? 0 : column_ + 1;
   }
-  return nonAscii;
+  out.resize(from);
+  out += expanded;
+}
+
+// ---------------------------------------------------------------- whole texts
+
+void DecodeHostTextInPlace(std::string& text) {
+  HostTextSurvey survey;
+  survey.Take(text);
+  const HostTextReading reading = survey.Finish();
+  if (reading.form == HostTextReading::Form::AsIs) return;
+  HostTextDecoder decoder(reading);
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  decoder.Decode(text, out);
+  decoder.Finish(out);
+  text = std::move(out);
 }
 
 std::string DecodeHostText(std::string_view raw) {
-  std::optional<std::string> decoded = Decoded(raw);
-  return decoded ? std::move(*decoded) : std::string(raw);
+  std::string text(raw);
+  DecodeHostTextInPlace(text);
+  return text;
+}
+
+bool IsUtf8WithNonAscii(std::string_view raw) {
+  const size_t first = FirstNonAscii(raw);
+  size_t cut = 0;
+  return first < raw.size() && Utf8From(raw, first, cut) && cut == 0;
 }
 
 }  // namespace tks

@@ -124,10 +124,10 @@ void ShowCapoAdvice(Program& p, TextViewer& v) {
 }  // namespace
 
 void FindChordsOfStore(Program& p, TextViewer& v) {
-  std::vector<std::string_view> lines;
-  lines.reserve(v.store.LineCount);
-  for (int n = 1; n <= v.store.LineCount; ++n) lines.push_back(StoredLine(p, v.store, n));
-  v.chords = song::FindSongChords(lines, v.rowKinds);
+  // The lines are read where they are stored, in the heap.
+  v.chords = song::FindSongChords(
+      static_cast<size_t>(v.store.LineCount),
+      [&](size_t i) { return StoredLine(p, v.store, static_cast<int>(i + 1)); }, v.rowKinds);
   v.currentChord = -1;
   v.transposition = 0;
   Retranspose(p, v);

@@ -243,7 +243,7 @@ void ViewTextFile(Program& p, std::string_view name) {
 void ViewTextFile(Program& p, const ViewedFile& file) {
   TextViewer v;
   LoadTextFile(p, v.store, file, &v.rowKinds);
-  FindChordsOfStore(p, v);
+  v.chordsPending = true;
   v.shownName = file.shownName;
   DrawViewerRow(p);
   RunViewer(p, v, file.name);
@@ -255,6 +255,106 @@ void LoadTextFile(Program& p, LineStore& store, std::string_view name) {
   LoadTextFile(p, store, ViewedFile{std::string(name), false, {}});
 }
 
+namespace {
+
+int OpenViewedFile(Console& c, const ViewedFile& file) {
+  return file.hostPath ? c.OpenHostTextFile(file.name) : c.OpenTextFile(file.name);
+}
+
+// Stores one line in a heap block of its own, cut to the 80 characters a line may show; false
+// when the heap has no room for it.
+bool StoreLine(Console& c, LineStore& store, int n, std::string_view line) {
+  if (line.size() > kMaxLineLength) line = line.substr(0, kMaxLineLength);
+  const BlockRef block = c.ReserveBlock(line.size() + 1);
+  if (block == kNoBlock) return false;
+  uint8_t* data = c.BlockData(block);
+  data[0] = static_cast<uint8_t>(line.size());
+  std::memcpy(data + 1, line.data(), line.size());
+  store.Line[n] = block;
+  return true;
+}
+
+// Whether another line may be stored: 255 bytes and more always hold the largest line block
+// (81 bytes).
+bool RoomForALine(const Console& c) {
+  return c.LargestFreeBlock() > 255;
+}
+
+// Gives back the blocks of the lines stored so far, the last first.
+void ReleaseLines(Console& c, LineStore& store, int count) {
+  for (int n = count; n >= 1; --n) {
+    c.ReleaseBlock(store.Line[n], static_cast<size_t>(c.BlockData(store.Line[n])[0]) + 1);
+    store.Line[n] = kNoBlock;
+  }
+}
+
+// A plain text: each line goes into the heap as it is read, so the file is never held whole.
+// The lines are watched for ChordPro's marks meanwhile, as far as a plain text is read (one line
+// past the 3500 kept); false when they carry them, with nothing stored.
+bool LoadPlainText(Console& c, LineStore& store) {
+  song::ChordProMarks marks;
+  bool chordPro = false;
+  std::string line;
+  int n = 0, read = 0;
+  auto readLine = [&] {
+    c.ReadTextLine(kReadLimit, line);
+    ++read;
+    chordPro = chordPro || marks.Take(line);
+  };
+  for (;;) {
+    if (c.TextFileEnded() || !RoomForALine(c)) {
+      store.WholeFile = 1;
+      break;
+    }
+    if (n == kMaxLines) {
+      store.WholeFile = 0;
+      break;
+    }
+    readLine();
+    if (!StoreLine(c, store, n + 1, line)) {  // cannot happen after the check above
+      store.WholeFile = 1;
+      break;
+    }
+    ++n;
+  }
+  while (!chordPro && read <= kMaxLines && !c.TextFileEnded()) readLine();
+  if (chordPro) {
+    ReleaseLines(c, store, n);
+    return false;
+  }
+  store.LineCount = static_cast<int16_t>(n);
+  return true;
+}
+
+// A ChordPro text is read whole, since the limits hold for its lines as shown.
+void LoadChordProText(Console& c, LineStore& store, std::vector<uint8_t>* rowKinds) {
+  std::vector<std::string> lines;
+  while (!c.TextFileEnded()) lines.push_back(c.ReadTextLine(kReadLimit));
+  song::ShownSong shown = song::ChordProAsShown(lines);
+  lines = std::move(shown.lines);
+  c.CloseTextFile();
+  int n = 0;
+  for (;;) {
+    if (static_cast<size_t>(n) == lines.size() || !RoomForALine(c)) {
+      store.WholeFile = 1;
+      break;
+    }
+    if (n == kMaxLines) {
+      store.WholeFile = 0;
+      break;
+    }
+    if (!StoreLine(c, store, n + 1, lines[n])) {
+      store.WholeFile = 1;
+      break;
+    }
+    ++n;
+  }
+  store.LineCount = static_cast<int16_t>(n);
+  if (rowKinds) rowKinds->assign(shown.rowKinds.begin(), shown.rowKinds.begin() + n);
+}
+
+}  // namespace
+
 void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
                   std::vector<uint8_t>* rowKinds) {
   Console& c = p.con;
@@ -263,54 +363,20 @@ void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
   if (rowKinds) rowKinds->clear();
   // A file that cannot be opened shows as a whole file of no lines.
   store.WholeFile = 1;
-  if ((file.hostPath ? c.OpenHostTextFile(file.name) : c.OpenTextFile(file.name)) != 0) return;
-  // The lines as read, each cut to the 255 characters a line may keep: a plain text needs no
-  // more than one past the limit to know it was cut; a ChordPro text is read whole, since the
-  // limits hold for its lines as shown.
-  std::vector<std::string> lines;
-  while (!c.TextFileEnded() && lines.size() <= kMaxLines)
-    lines.push_back(c.ReadTextLine(kReadLimit));
-  const bool chordPro =
-      song::IsChordProFile(file.shownName.empty() ? file.name : file.shownName, lines) ||
-      (file.hostPath && song::IsChordProFile(file.name, {}));
-  song::ShownSong shown;
-  if (chordPro) {
-    while (!c.TextFileEnded()) lines.push_back(c.ReadTextLine(kReadLimit));
-    shown = song::ChordProAsShown(lines);
-    lines = std::move(shown.lines);
+  if (OpenViewedFile(c, file) != 0) return;
+  // Each line is read cut to the 255 characters a line may keep.
+  const bool chordProName =
+      song::IsChordProName(file.shownName.empty() ? file.name : file.shownName) ||
+      (file.hostPath && song::IsChordProName(file.name));
+  if (!chordProName) {
+    const bool plain = LoadPlainText(c, store);
+    c.CloseTextFile();
+    if (plain) return;
+    // Marked as ChordPro inside: read again, as one.
+    store.WholeFile = 1;
+    if (OpenViewedFile(c, file) != 0) return;
   }
-  c.CloseTextFile();
-  int n = 0;
-  for (;;) {
-    if (static_cast<size_t>(n) == lines.size()) {
-      store.WholeFile = 1;
-      break;
-    }
-    // 255 bytes and more always hold the largest line block (81 bytes).
-    if (c.LargestFreeBlock() <= 255) {
-      store.WholeFile = 1;
-      break;
-    }
-    if (++n > kMaxLines) {
-      n = kMaxLines;
-      store.WholeFile = 0;
-      break;
-    }
-    std::string& line = lines[n - 1];
-    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-    const BlockRef block = c.ReserveBlock(line.size() + 1);
-    if (block == kNoBlock) {  // cannot happen after the check above; stop as for low memory
-      --n;
-      store.WholeFile = 1;
-      break;
-    }
-    uint8_t* data = c.BlockData(block);
-    data[0] = static_cast<uint8_t>(line.size());
-    std::memcpy(data + 1, line.data(), line.size());
-    store.Line[n] = block;
-  }
-  store.LineCount = static_cast<int16_t>(n);
-  if (rowKinds && chordPro) rowKinds->assign(shown.rowKinds.begin(), shown.rowKinds.begin() + n);
+  LoadChordProText(c, store, rowKinds);
 }
 
 void RunViewer(Program& p, TextViewer& v, std::string_view name) {
@@ -325,6 +391,15 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
   if (v.shownName.empty()) v.shownName = ShownName(name);
   v.TopLine = 1;
   DrawPage(p, v);
+  if (v.chordsPending) {
+    // Nothing on the first page depends on the song's chords, and finding them takes longer
+    // than drawing it: the page is shown as the wait for a key would show it, clock and all,
+    // and the chords are found before the first key is read.
+    ShowClock(p);
+    c.WaitForRetrace();
+    FindChordsOfStore(p, v);
+    v.chordsPending = false;
+  }
 
   for (;;) {
     MarkActivity(p);

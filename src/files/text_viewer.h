@@ -50,6 +50,8 @@ struct TextViewer {
   std::vector<std::string> transposedLines;
   // Where each chord stands in the shown text (column, length) after a transposition.
   std::vector<std::pair<int, int>> shownMarks;
+  // The chords are still to be found: RunViewer finds them once the first page is shown.
+  bool chordsPending = false;
   // The board row shows the engine's fingerings of the current chord rather than a kind.
   bool engineRow = false;
   int capoChoice = -1;  // which capo advice is shown (-1: none)

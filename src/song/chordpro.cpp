@@ -56,17 +56,25 @@ constexpr std::string_view kChorusBar = "\xB3 ";
 
 }  // namespace
 
-bool IsChordProFile(std::string_view name, std::span<const std::string> lines) {
+bool IsChordProName(std::string_view name) {
   const std::string lower = Lower(name);
   for (std::string_view ext : {".cho", ".crd", ".chopro", ".chordpro", ".pro"})
     if (EndsWith(lower, ext)) return true;
-  bool directive = false, chord = false;
+  return false;
+}
+
+bool ChordProMarks::Take(std::string_view line) {
   Directive d;
-  for (const std::string& line : lines) {
-    directive = directive || ReadDirective(line, d);
-    chord = chord || HasBracketChord(line);
-    if (directive && chord) return true;
-  }
+  directive = directive || ReadDirective(line, d);
+  chord = chord || HasBracketChord(line);
+  return directive && chord;
+}
+
+bool IsChordProFile(std::string_view name, std::span<const std::string> lines) {
+  if (IsChordProName(name)) return true;
+  ChordProMarks marks;
+  for (const std::string& line : lines)
+    if (marks.Take(line)) return true;
   return false;
 }
 

@@ -14,6 +14,14 @@ namespace tks::song {
 // By the name's extension (.cho, .crd, .chopro, .chordpro, .pro), or by lines that carry both
 // {directives} and [chords].
 bool IsChordProFile(std::string_view name, std::span<const std::string> lines);
+bool IsChordProName(std::string_view name);
+
+// The lines' part of the test, a line at a time, for a reader that keeps no lines.
+struct ChordProMarks {
+  bool directive = false, chord = false;
+  // True once the lines so far carry both.
+  bool Take(std::string_view line);
+};
 
 struct ShownSong {
   std::vector<std::string> lines;

@@ -1,5 +1,6 @@
 #include "song/song_chords.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tks::song {
@@ -76,7 +77,9 @@ void ReadLine(std::string_view line, int number, bool lifted, theory::BNaming na
     int column = t.column;
     const std::string_view core = Unbracketed(t.text, column);
     if (core.empty() || IsChordLineMark(core)) continue;
-    const auto parsed = theory::ParseChordSymbol(core, naming);
+    // A chord symbol starts with its root's letter; most words of a lyric line do not.
+    const auto parsed = core[0] >= 'A' && core[0] <= 'H' ? theory::ParseChordSymbol(core, naming)
+                                                         : theory::SymbolParse{};
     if (parsed.chord) {
       out.push_back({number, column, static_cast<int>(core.size()), *parsed.chord});
     } else if (!lifted) {
@@ -100,26 +103,36 @@ bool IsChordLineMark(std::string_view t) {
 
 SongChords FindSongChords(std::span<const std::string_view> lines,
                           std::span<const uint8_t> rowKinds) {
+  return FindSongChords(
+      lines.size(), [&](size_t i) { return lines[i]; }, rowKinds);
+}
+
+SongChords FindSongChords(size_t count, const std::function<std::string_view(size_t)>& line,
+                          std::span<const uint8_t> rowKinds) {
   SongChords song;
   std::vector<Token> tokens;
-  auto readAll = [&](theory::BNaming naming) {
-    song.marks.clear();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const uint8_t kind = i < rowKinds.size() ? rowKinds[i] : uint8_t{kPlainRow};
-      if (kind == kUnreadRow) continue;
-      const bool lifted = kind == kLiftedChordRow;
-      ReadLine(lines[i], static_cast<int>(i + 1), lifted, naming, tokens, song.marks);
-    }
-  };
-  readAll(theory::BNaming::BIsBNatural);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t kind = i < rowKinds.size() ? rowKinds[i] : uint8_t{kPlainRow};
+    if (kind == kUnreadRow) continue;
+    const bool lifted = kind == kLiftedChordRow;
+    ReadLine(line(i), static_cast<int>(i + 1), lifted, theory::BNaming::BIsBNatural, tokens,
+             song.marks);
+  }
   // A song that names B natural H means B flat by a bare B. "H" reads the same either way, so
-  // the first reading finds every H the song writes.
-  for (const ChordMark& m : song.marks) {
-    if (m.chord.writtenWithH) {
-      song.naming = theory::BNaming::BIsBFlat;
-      readAll(song.naming);
-      break;
-    }
+  // the first reading finds every H the song writes. The naming changes only what a letter B
+  // means, never whether a symbol reads as a chord, so the same symbols are chords and only
+  // those with a B are read again.
+  const bool h = std::any_of(song.marks.begin(), song.marks.end(),
+                             [](const ChordMark& m) { return m.chord.writtenWithH; });
+  if (!h) return song;
+  song.naming = theory::BNaming::BIsBFlat;
+  for (ChordMark& m : song.marks) {
+    const std::string_view symbol =
+        line(static_cast<size_t>(m.line - 1))
+            .substr(static_cast<size_t>(m.column), static_cast<size_t>(m.length));
+    if (symbol.find('B') == std::string_view::npos) continue;
+    if (const auto parsed = theory::ParseChordSymbol(symbol, song.naming); parsed.chord)
+      m.chord = *parsed.chord;
   }
   return song;
 }

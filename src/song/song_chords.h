@@ -5,6 +5,7 @@
 // "A river runs" is a word. Whether a bare B is B or B flat is decided once for the whole song.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ enum RowKind : uint8_t { kPlainRow = 0, kLiftedChordRow = 1, kUnreadRow = 2 };
 
 // `lines[i]` is line i + 1, read as `rowKinds[i]` says (plain when it has no entry).
 SongChords FindSongChords(std::span<const std::string_view> lines,
+                          std::span<const uint8_t> rowKinds = {});
+// The same on `count` lines that `line(i)` gives one at a time, for lines kept elsewhere.
+SongChords FindSongChords(size_t count, const std::function<std::string_view(size_t)>& line,
                           std::span<const uint8_t> rowKinds = {});
 
 // Whether one token of a chord line is a mark other than a chord: a bar line (|, ||, |:, :|),

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "console/cp866.h"
+#include "console/host_text.h"
+#include "console/short_name_reference.h"
 #include "files/temp_tree.h"
+#include "support/encoded_text.h"
 
 namespace tks {
 namespace {
@@ -163,6 +167,70 @@ TEST(HostDiskTest, CountingTheRestGivesWhatTheSearchWouldHaveGiven) {
   }
 }
 
+// A folder of more entries than a list keeps, whose names clash: the search gives every entry
+// in the order and under the name of the whole computation, folders as folders; a search that
+// stops early counts the rest; and the names of entries it never reached still lead to them.
+TEST(HostDiskTest, AFolderOfManyClashingNamesIsSearchedAsTheWholeComputationOrdersIt) {
+  TempTree t;
+  t.dir("c/d");
+  std::vector<std::string> names;
+  std::map<std::string, std::string> content;  // of each file, told apart from the others
+  auto add = [&](const std::string& name, bool folder) {
+    names.push_back(name);
+    if (folder) {
+      t.dir("c/d/" + name);
+    } else {
+      content[name] = "file " + std::to_string(names.size());
+      t.file("c/d/" + name, content[name]);
+    }
+  };
+  for (int i = 0; i < 130; ++i) add("Track " + std::to_string(i * 37 % 211) + " take.wav", false);
+  for (int i = 0; i < 25; ++i) add("session " + std::to_string(i) + " drums", true);
+  for (int i = 0; i < 15; ++i) add("zz take " + std::to_string(i), true);
+  for (int i = 0; i < 20; ++i) add("T" + std::to_string(i) + ".WAV", false);
+  for (const char* name : {"TRACK1~1.WAV", "tracks~2.wav", "Readme.txt", "README.TXT", ".hidden",
+                           ".cache", "a.b.c", "SESSIO~1", "Песня.txt"})
+    add(name, std::string_view(name) == "SESSIO~1" || std::string_view(name) == ".cache");
+  const std::vector<testing::Listed> want = testing::ReferenceOrder(names);
+  ASSERT_GT(want.size(), 180u);
+
+  HostDisk disk({t.path("c")}, t.path("c/d"));
+  std::vector<std::string> got;
+  SearchEntry e;
+  for (int rc = disk.FindFirstEntry("*.*", 0x3F, e); rc == 0; rc = disk.FindNextEntry(e)) {
+    got.push_back(e.name);
+    if (got.size() <= 2) continue;  // "." and ".."
+    const auto& listed = want[got.size() - 3];
+    const bool folder = !content.count(listed.hostName);
+    EXPECT_EQ(e.attr == 0x10, folder) << e.name;
+    if (!folder) {
+      EXPECT_EQ(e.size, content[listed.hostName].size()) << e.name;
+    }
+  }
+  std::vector<std::string> wantNames = {".", ".."};
+  for (const auto& listed : want) wantNames.push_back(listed.shortName);
+  EXPECT_EQ(got, wantNames);
+
+  HostDisk fresh({t.path("c")}, t.path("c/d"));
+  int seen = 0;
+  for (int rc = fresh.FindFirstEntry("*.*", 0x3F, e); rc == 0; rc = fresh.FindNextEntry(e))
+    if (++seen == 82) break;
+  EXPECT_EQ(e.name, want[79].shortName);
+  EXPECT_EQ(seen + fresh.CountRemainingEntries(), static_cast<int>(want.size()) + 2);
+  // Names past the 82 the search reached, one of a file and one of a folder.
+  for (const auto& listed : want)
+    if (&listed >= &want[82] && content.count(listed.hostName)) {
+      ASSERT_EQ(fresh.OpenTextFile(listed.shortName), 0) << listed.shortName;
+      EXPECT_EQ(ReadAll(fresh), content[listed.hostName]);
+    }
+  const auto folder = std::find_if(want.begin() + 82, want.end(), [&](const auto& listed) {
+    return !content.count(listed.hostName);
+  });
+  ASSERT_NE(folder, want.end());
+  EXPECT_EQ(fresh.ChangeDirectory(folder->shortName), 0);
+  EXPECT_EQ(fresh.CurrentHostDirectory(), t.path("c/d/" + folder->hostName));
+}
+
 TEST(HostDiskTest, ChangeDirectoryFollowsShortNamesRootsAndParents) {
   TempTree t;
   t.dir("c/Program Files/My Tools").dir("c/games").dir("d/Музыка");
@@ -273,6 +341,82 @@ TEST(HostDiskTest, ReadTextLineKeepsTheStartOfALineAndSkipsTheRest) {
   EXPECT_EQ(disk.ReadTextLine(2), "la");
   EXPECT_TRUE(disk.TextFileEnded());
   EXPECT_EQ(disk.ReadTextChar(), 0x1A);
+}
+
+// A file is read a piece at a time; whatever stands where one piece ends and the next begins (a
+// CR and its LF, the bytes of one UTF-8 character, a tab and the column it counts from, the
+// 0x1A that ends the file) reads as it does in the whole text.
+TEST(HostDiskTest, WhatStandsAcrossTwoPiecesReadsAsInTheWholeText) {
+  constexpr size_t kPiece = HostDisk::kTextPiece;
+  struct Kind {
+    const char* what;
+    const char* charset;  // nullptr: the bytes as they stand
+    std::string across;   // what is put across the end of the first piece
+  } kinds[] = {
+      {"DOS line ends, tabs kept", nullptr, "ab\r\n\tc\r\n\r\nd\r\n"},
+      {"Unix line ends, tabs expanded", nullptr, "ab\n\tc\n\nd\t|\n"},
+      {"UTF-8", "UTF-8", "Ля\nё\tЯ\r\n\n"},
+      {"Windows-1251", "CP1251", "Ля\nё\tЯ\r\n\n"},
+      {"a lone CR", nullptr, "ab\rc\r\n"},
+      {"0x1A ends the file", nullptr, "ab\r\n\x1A\r\nnot read\r\n"},
+  };
+  TempTree t;
+  t.dir("c");
+  for (const Kind& k : kinds) {
+    // A song ahead of it, in the same encoding, so that the encoding can be told.
+    const std::string song = k.charset ? testing::Encoded(testing::kFolkSong, k.charset)
+                                       : std::string("Am  Dm\r\nla la\r\n");
+    const std::string across = k.charset ? testing::Encoded(k.across, k.charset) : k.across;
+    for (size_t shift = 0; shift < across.size(); ++shift) {
+      // The first piece ends `shift` bytes into `across`.
+      std::string raw;
+      while (raw.size() < kPiece) raw += song;
+      raw.resize(raw.rfind('\n', kPiece - shift - 2) + 1);
+      raw.append(kPiece - shift - raw.size(), 'x');
+      raw += across;
+      raw += "tail\r\n";
+      const std::string name = "s" + std::to_string(shift) + ".txt";
+      t.file("c/" + name, raw);
+      const std::string whole = DecodeHostText(raw);
+      const std::string expected = whole.substr(0, whole.find('\x1A'));
+      HostDisk disk({t.path("c")}, t.path("c"));
+      ASSERT_EQ(disk.OpenTextFile(name), 0) << k.what;
+      EXPECT_EQ(ReadAll(disk), expected) << k.what << ", shift " << shift;
+      // Line by line: every line as it stands between its line ends.
+      ASSERT_EQ(disk.OpenTextFile(name), 0) << k.what;
+      std::string lines;
+      while (!disk.TextFileEnded()) lines += disk.ReadTextLine(kPiece) + "\r\n";
+      std::string joined;
+      for (char c : expected) {
+        if (c == '\r' || c == '\n') {
+          if (c == '\r' || joined.empty() || joined.back() != '\n') joined += "\r\n";
+          continue;
+        }
+        joined += c;
+      }
+      EXPECT_EQ(lines, joined) << k.what << ", shift " << shift;
+    }
+  }
+}
+
+// A file longer than the read limit ends at the limit, and a UTF-8 character the limit cuts in
+// two is left out rather than read as a broken one.
+TEST(HostDiskTest, AFileEndsAtTheReadLimitWithoutAHalfCharacter) {
+  constexpr size_t kLimit = HostDisk::kTextReadLimit;
+  TempTree t;
+  t.dir("c");
+  for (size_t before : {1, 2, 3}) {
+    std::string raw(kLimit - before, 'a');
+    for (size_t i = 60; i < raw.size(); i += 62) raw[i - 1] = '\r', raw[i] = '\n';
+    raw += "ЯЯ\r\n";  // the limit falls in the first Я, after it, or in the second
+    t.file("c/big.txt", raw);
+    HostDisk disk({t.path("c")}, t.path("c"));
+    ASSERT_EQ(disk.OpenTextFile("big.txt"), 0);
+    const std::string read = ReadAll(disk);
+    const std::string kept = raw.substr(0, before == 2 ? kLimit : kLimit - 1);
+    EXPECT_EQ(read, DecodeHostText(kept)) << before;
+    EXPECT_EQ(read.back(), before == 1 ? 'a' : Cp866("Я")[0]) << before;
+  }
 }
 
 TEST(HostDiskTest, OnlyRegularFilesOpenAndNothingBlocks) {

@@ -22,14 +22,14 @@ void FailReadingOf(const std::string& path) {
 
 }  // namespace tks::testing
 
-extern "C" dirent* readdir(DIR* dir) {
-  using Readdir = dirent* (*)(DIR*);
-  static const auto real = reinterpret_cast<Readdir>(dlsym(RTLD_NEXT, "readdir"));
+extern "C" ssize_t getdents64(int fd, void* buffer, size_t length) {
+  using Getdents = ssize_t (*)(int, void*, size_t);
+  static const auto real = reinterpret_cast<Getdents>(dlsym(RTLD_NEXT, "getdents64"));
   struct stat st;
-  if (tks::testing::failing && fstat(dirfd(dir), &st) == 0 &&
-      st.st_dev == tks::testing::failingDevice && st.st_ino == tks::testing::failingInode) {
+  if (tks::testing::failing && fstat(fd, &st) == 0 && st.st_dev == tks::testing::failingDevice &&
+      st.st_ino == tks::testing::failingInode) {
     errno = EACCES;
-    return nullptr;
+    return -1;
   }
-  return real(dir);
+  return real(fd, buffer, length);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the reading of one folder fail part-way, as the kernel does for some folders that may be
-// opened but not read (/proc/1/map_files, a failing disk): readdir, which this test program
+// opened but not read (/proc/1/map_files, a failing disk): getdents64, which this test program
 // defines over the C library's, gives EACCES for that folder and passes every other one through.
 
 #include <string>

@@ -256,6 +256,34 @@ TEST_F(SongViewer, ChordProIsShownAsChordsOverLyrics) {
   }
 }
 
+// A text file whose lines carry both ChordPro marks is shown as ChordPro, however far apart the
+// marks stand among the lines a plain text is read to (one past the 3500 kept), and exactly as
+// the same text under a ChordPro name: nothing of the plain reading stays behind in memory.
+TEST_F(SongViewer, ChordProMarksInsideATextFileMakeItChordPro) {
+  const auto song = [](int filler) {
+    std::string text = "{title: The River}\n";
+    for (int i = 0; i < filler; ++i) text += "la\n";
+    return text + "[Am]A river [G]runs\n";
+  };
+  for (int filler : {0, 3499}) {  // the chord on line 2, or on line 3501
+    const std::string n = std::to_string(filler % 10);
+    Open("cpro" + n + ".cho", song(filler));
+    const std::string asChordPro = Cells(1, 14);
+    const std::string status = s().text(17, 15, 46);  // after the name
+    s().press("Esc");
+    Open("text" + n + ".txt", song(filler));
+    EXPECT_EQ(Cells(1, 14), asChordPro) << filler;
+    EXPECT_EQ(s().text(1, 15, 16), " File: TEXT" + n + ".TXT") << filler;
+    EXPECT_EQ(s().text(17, 15, 46), status) << filler;
+    EXPECT_EQ(TextRow(2), "The River") << filler;
+    s().press("Esc");
+  }
+  // On line 3502 the chord comes too late: a plain text, cut at 3500 lines.
+  Open("late.txt", song(3500));
+  EXPECT_EQ(TextRow(2), "{title: The River}");
+  EXPECT_EQ(s().text(1, 15, 40), " File: LATE.TXT, Only First 3500 Lines, ");
+}
+
 TEST_F(SongViewer, CapoAdviceForASongInEFlat) {
   Open("eflat.txt", "Eb    Cm    Ab    Bb7\nwords of the song\n");
   const int roots[] = {3, 0, 8, 10};  // Eb C Ab Bb
