@@ -1,6 +1,6 @@
 #include "chords/sounding.h"
 
-#include <cmath>
+#include "console/sound_maths.h"
 
 namespace tks {
 
@@ -12,7 +12,7 @@ constexpr int kOpenFromA4[kStrings] = {-5, -10, -14, -19, -24, -29};
 }  // namespace
 
 double FretFrequency(int string, int fret) {
-  return 440.0 * std::pow(2.0, (kOpenFromA4[string - 1] + fret) / 12.0);
+  return 440.0 * Power(2.0, (kOpenFromA4[string - 1] + fret) / 12.0);
 }
 
 std::vector<double> DiagramFrequencies(const ShapeGrid& grid, int baseFret) {

@@ -5,7 +5,7 @@
 
 namespace tks {
 
-const std::array<char32_t, 256> kCp866Glyphs = {
+constexpr std::array<char32_t, 256> kCp866Glyphs = {
     // 0x00-0x1F: the PC's pictures of the control codes
     U' ',
     U'☺',
@@ -270,24 +270,59 @@ const std::array<char32_t, 256> kCp866Glyphs = {
 };
 
 namespace {
-struct ReverseTable {
-  std::array<std::pair<char32_t, uint8_t>, 256> entries;
-  ReverseTable() {
-    for (int b = 0; b < 256; ++b) entries[b] = {kCp866Glyphs[b], static_cast<uint8_t>(b)};
-    // 0x20 wins for the blank; 0x00 shows a blank too but is never what a text means.
-    entries[0].first = 0xFFFFFFFF;
-    std::sort(entries.begin(), entries.end());
+
+// The glyphs in code point order, each with its byte, worked out by the compiler.
+constexpr std::array<std::pair<char32_t, uint8_t>, 256> kByCodePoint = [] {
+  std::array<std::pair<char32_t, uint8_t>, 256> entries{};
+  for (int b = 0; b < 256; ++b) entries[b] = {kCp866Glyphs[b], static_cast<uint8_t>(b)};
+  // 0x20 wins for the blank; 0x00 shows a blank too but is never what a text means.
+  entries[0].first = 0xFFFFFFFF;
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}();
+
+// Writes the UTF-8 encoding of `cp` to `out` (room for four bytes); gives its length.
+constexpr int EncodeUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
-};
-const ReverseTable& Reverse() {
-  static const ReverseTable table;
-  return table;
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
 }
+
+struct Utf8Glyph {
+  char bytes[4];
+  uint8_t size;
+};
+
+// The UTF-8 bytes of every glyph, worked out by the compiler.
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = [] {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (int b = 0; b < 256; ++b)
+    glyphs[b].size = static_cast<uint8_t>(EncodeUtf8(kCp866Glyphs[b], glyphs[b].bytes));
+  return glyphs;
+}();
+
 }  // namespace
 
 int Cp866FromCodePoint(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);  // ASCII, control codes included, is itself
-  const auto& e = Reverse().entries;
+  const auto& e = kByCodePoint;
   auto it = std::lower_bound(e.begin(), e.end(), std::pair<char32_t, uint8_t>{cp, 0});
   if (it != e.end() && it->first == cp) return it->second;
   return -1;
@@ -340,27 +375,19 @@ std::string Cp866(std::string_view utf8, char unmappable) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<size_t>(EncodeUtf8(cp, bytes)));
+}
+
+std::string_view Cp866GlyphUtf8(uint8_t cp866) {
+  const Utf8Glyph& g = kUtf8Glyphs[cp866];
+  return {g.bytes, g.size};
 }
 
 std::string Utf8FromCp866(std::string_view cp866) {
   std::string out;
   out.reserve(cp866.size() * 2);
-  for (char ch : cp866) AppendUtf8(out, kCp866Glyphs[static_cast<unsigned char>(ch)]);
+  for (char ch : cp866) out += Cp866GlyphUtf8(static_cast<uint8_t>(ch));
   return out;
 }
 

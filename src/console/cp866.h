@@ -17,6 +17,8 @@ int Cp866FromCodePoint(char32_t cp);
 
 // UTF-8 text to CP866; a character without a CP866 glyph becomes `unmappable`.
 std::string Cp866(std::string_view utf8, char unmappable = '?');
+// The UTF-8 bytes of the glyph a CP866 byte shows.
+std::string_view Cp866GlyphUtf8(uint8_t cp866);
 // CP866 text to UTF-8, each byte as the glyph it shows.
 std::string Utf8FromCp866(std::string_view cp866);
 // Appends the UTF-8 encoding of `cp`.

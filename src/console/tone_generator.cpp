@@ -1,8 +1,9 @@
 #include "console/tone_generator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
+
+#include "console/sound_maths.h"
 
 namespace tks {
 
@@ -25,16 +26,16 @@ void ToneGenerator::Fill(int hz, int16_t* out, int frames) {
     }
     double s;
     if (waveform_ == Waveform::Sine) {
-      s = std::sin(2.0 * std::numbers::pi * phase_) * gain_ * kAmplitude * 32767.0;
+      s = Sine(2.0 * std::numbers::pi * phase_) * gain_ * kAmplitude * 32767.0;
     } else {
       const double want = (phase_ < 0.5 ? 1.0 : -1.0) * gain_ * kAmplitude * 32767.0;
       level_ += std::clamp(want - level_, -edgeStep, edgeStep);
       s = level_;
     }
-    out[i] = static_cast<int16_t>(std::lround(s));
+    out[i] = static_cast<int16_t>(RoundToLong(s));
     if (gain_ > 0.0) {
       phase_ += advance;
-      phase_ -= std::floor(phase_);
+      phase_ -= static_cast<double>(FloorToLong(phase_));
     }
   }
   if (gain_ == 0.0) soundingHz_ = hz_;

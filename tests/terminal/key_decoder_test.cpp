@@ -286,6 +286,15 @@ TEST(KeyDecoder, TerminfoKeyStringsWin) {
   EXPECT_EQ(Decode({"\x1bOw\x1b[[[X\x1bOx"}, d), (Keys{F(10), F(9), {'8', 0}}));
 }
 
+TEST(KeyDecoder, TheLongestKeyStringWinsAndTheFirstGivenAmongEquals) {
+  KeyDecoder d;
+  d.AddKeyString("\x1b[[[", F(1));
+  d.AddKeyString("\x1b[[[Y", F(2));  // longer, given later
+  d.AddKeyString("\x1b[[[Z", F(3));
+  d.AddKeyString("\x1b[[[Y", F(4));  // the same bytes again: the first meaning stays
+  EXPECT_EQ(Decode({"\x1b[[[Y\x1b[[[Z\x1b[[[!"}, d), (Keys{F(2), F(3), F(1), {'!', 0}}));
+}
+
 TEST(KeyDecoder, Cp866TerminalSendsItsOwnBytes) {
   KeyDecoder d;
   d.SetCp866Input(true);

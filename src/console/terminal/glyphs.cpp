@@ -1,7 +1,6 @@
 #include "console/terminal/glyphs.h"
 
 #include <array>
-#include <string>
 
 #include "console/cp866.h"
 
@@ -30,37 +29,30 @@ constexpr char kAscii[257] =
 
 static_assert(sizeof kAscii == 257, "one ASCII stand-in per CP866 byte");
 
-struct Tables {
-  std::array<std::string, 256> utf8, ibm866, ascii;
-  Tables() {
-    for (int b = 0; b < 256; ++b) {
-      AppendUtf8(utf8[b], kCp866Glyphs[b]);
-      ascii[b] = std::string(1, kAscii[b]);
-      // The capitals 0x80-0x9F are C1 controls to the terminal (0x9B is CSI): they go as ASCII.
-      const bool control = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
-      ibm866[b] = control ? ascii[b] : std::string(1, static_cast<char>(b));
-    }
+// What a terminal in IBM866 gets for each byte: the byte itself, but the ASCII stand-in for the
+// control codes and for the capitals 0x80-0x9F, which are C1 controls to the terminal (0x9B is
+// CSI).
+constexpr std::array<char, 256> kIbm866 = [] {
+  std::array<char, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    const bool control = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
+    bytes[b] = control ? kAscii[b] : static_cast<char>(b);
   }
-};
-
-const Tables& GlyphTables() {
-  static const Tables tables;
-  return tables;
-}
+  return bytes;
+}();
 
 }  // namespace
 
 std::string_view GlyphBytes(Charset charset, uint8_t cp866) {
-  const Tables& t = GlyphTables();
   switch (charset) {
     case Charset::Utf8:
-      return t.utf8[cp866];
+      return Cp866GlyphUtf8(cp866);
     case Charset::Ibm866:
-      return t.ibm866[cp866];
+      return {&kIbm866[cp866], 1};
     case Charset::Ascii:
-      return t.ascii[cp866];
+      break;
   }
-  return t.ascii[cp866];
+  return {&kAscii[cp866], 1};
 }
 
 char AsciiFallback(uint8_t cp866) {

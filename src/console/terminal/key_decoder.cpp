@@ -170,10 +170,10 @@ std::vector<int> Numbers(std::string_view params) {
 
 void KeyDecoder::AddKeyString(std::string_view bytes, Keystroke key) {
   if (bytes.empty()) return;
-  keyStrings_.emplace_back(std::string(bytes), key);
-  // Longest first, so the longest match wins.
-  std::stable_sort(keyStrings_.begin(), keyStrings_.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  // Longest first, so the longest match wins; among strings of one length, in the order given.
+  const auto after = std::find_if(keyStrings_.begin(), keyStrings_.end(),
+                                  [&](const auto& k) { return k.first.size() < bytes.size(); });
+  keyStrings_.emplace(after, std::string(bytes), key);
 }
 
 KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystroke& key) {

@@ -1,7 +1,8 @@
 #include "console/terminal/strum_synth.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "console/sound_maths.h"
 
 namespace tks {
 
@@ -21,7 +22,7 @@ uint32_t NextRandom(uint32_t& state) {
 void PluckedString::Pluck(double hz, int sampleRate, double ringSeconds, uint32_t seed) {
   const double period = sampleRate / std::max(hz, 20.0);
   // The loop delays by the line, half a sample in the smoothing and d in the all-pass filter.
-  long length = static_cast<long>(std::floor(period - 0.5));
+  long length = FloorToLong(period - 0.5);
   double d = period - 0.5 - static_cast<double>(length);
   if (d < 0.1) {
     --length;
@@ -29,7 +30,7 @@ void PluckedString::Pluck(double hz, int sampleRate, double ringSeconds, uint32_
   }
   length = std::max(length, 2L);
   allpass_ = static_cast<float>((1.0 - d) / (1.0 + d));
-  loss_ = static_cast<float>(std::pow(10.0, -3.0 / (hz * ringSeconds)));
+  loss_ = static_cast<float>(Power(10.0, -3.0 / (hz * ringSeconds)));
   line_.assign(static_cast<size_t>(length), 0.0f);
   double mean = 0;
   for (float& v : line_) {
@@ -61,7 +62,7 @@ StrumSynth::StrumSynth(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 480
 
 void StrumSynth::Strum(std::span<const double> hz) {
   count_ = static_cast<int>(std::min<size_t>(hz.size(), kMaxStrings));
-  const long gap = std::lround(kGapMs * rate_ / 1000.0);
+  const long gap = RoundToLong(kGapMs * rate_ / 1000.0);
   for (int i = 0; i < kMaxStrings; ++i) {
     strings_[i] = PluckedString{};
     startsIn_[i] = i < count_ ? gap * i : -1;

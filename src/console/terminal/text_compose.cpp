@@ -74,15 +74,28 @@ AttributeLooks MakeLooks(ColourTier tier, bool blinkEnabled) {
   return looks;
 }
 
+template <ColourTier Tier, bool Blink>
+const AttributeLooks& LooksOf() {
+  static const AttributeLooks looks = MakeLooks(Tier, Blink);
+  return looks;
+}
+
+// Each table is worked out when it is first asked for: a terminal needs one or two of them.
 const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
-  static const std::array<AttributeLooks, 8> all = [] {
-    std::array<AttributeLooks, 8> t;
-    for (int tierIndex = 0; tierIndex < 4; ++tierIndex)
-      for (int blink = 0; blink < 2; ++blink)
-        t[tierIndex * 2 + blink] = MakeLooks(static_cast<ColourTier>(tierIndex), blink != 0);
-    return t;
-  }();
-  return all[static_cast<int>(tier) * 2 + (blinkEnabled ? 1 : 0)];
+  switch (tier) {
+    case ColourTier::TrueColour:
+      return blinkEnabled ? LooksOf<ColourTier::TrueColour, true>()
+                          : LooksOf<ColourTier::TrueColour, false>();
+    case ColourTier::Indexed256:
+      return blinkEnabled ? LooksOf<ColourTier::Indexed256, true>()
+                          : LooksOf<ColourTier::Indexed256, false>();
+    case ColourTier::Ansi16:
+      return blinkEnabled ? LooksOf<ColourTier::Ansi16, true>()
+                          : LooksOf<ColourTier::Ansi16, false>();
+    case ColourTier::Mono:
+      break;
+  }
+  return blinkEnabled ? LooksOf<ColourTier::Mono, true>() : LooksOf<ColourTier::Mono, false>();
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "console/sound_maths.h"
 #include "console/terminal/strum_synth.h"
 #include "console/tone_generator.h"
 
@@ -167,7 +167,7 @@ void AlsaTone::Run() {
       for (int i = 0; i < kChunkFrames; ++i) mix[i] = chunk[i] / 32767.0f;
       strum.Add(mix.data(), kChunkFrames);
       for (int i = 0; i < kChunkFrames; ++i)
-        chunk[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+        chunk[i] = static_cast<int16_t>(RoundToLong(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
     }
     snd_pcm_sframes_t n = alsa->pcm_writei(pcm, chunk.data(), kChunkFrames);
     if (n < 0) n = alsa->pcm_recover(pcm, static_cast<int>(n), 1);
