@@ -89,7 +89,22 @@ void Console::PutGlyph(uint8_t ch) {
 
 void Console::WriteText(std::string_view text) {
   CheckBreak();
-  for (char ch : text) PutGlyph(static_cast<uint8_t>(ch));
+  // The glyphs that land before the row's last column go straight into the cells; the last
+  // column (which moves the cursor to the next line) and the control codes take the full path.
+  uint8_t* const cells = display_.cells.data();
+  size_t i = 0;
+  while (i < text.size()) {
+    int column = display_.view.cursorColumn;
+    const size_t rowStart = CellOffset(1, display_.view.cursorRow);
+    for (; i < text.size() && column < kColumns; ++i, ++column) {
+      const uint8_t ch = static_cast<uint8_t>(text[i]);
+      if (ch == 0x07 || ch == 0x08 || ch == 0x0A || ch == 0x0D) break;
+      cells[rowStart + static_cast<size_t>(column - 1) * 2] = ch;
+      cells[rowStart + static_cast<size_t>(column - 1) * 2 + 1] = attribute_;
+    }
+    display_.view.cursorColumn = column;
+    if (i < text.size()) PutGlyph(static_cast<uint8_t>(text[i++]));
+  }
 }
 
 void Console::WriteText(char ch) {
@@ -370,6 +385,9 @@ int Console::OpenHostTextFile(const std::string& hostPath) {
 }
 bool Console::TextFileEnded() {
   return disk_->TextFileEnded();
+}
+bool Console::TextFileFailed() const {
+  return disk_->TextFileFailed();
 }
 uint8_t Console::ReadTextChar() {
   return disk_->ReadTextChar();

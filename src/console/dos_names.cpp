@@ -90,13 +90,36 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
   }
 }
 
-void Split(std::string_view host, DosForm& f) {
-  bool utf8 = true;
-  for (char c : host)
-    if (static_cast<uint8_t>(c) >= 0x80) {
-      utf8 = IsValidUtf8(host);
-      break;
+// The same for a part known to be ASCII: one table look-up a byte, and no decoding.
+void AddAsciiPart(std::string_view part, char* out, uint8_t& length, size_t limit, bool& exact) {
+  for (const char c : part) {
+    const uint16_t form = kAsciiForm[static_cast<uint8_t>(c)];
+    if (form & kChanged) exact = false;
+    if (form == kChanged) continue;  // blank or dot
+    if (length == limit) {
+      exact = false;
+      return;
     }
+    out[length++] = static_cast<char>(form);
+  }
+}
+
+// Whether every byte is below 0x80, eight bytes at a time.
+bool IsAscii(std::string_view s) {
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < s.size(); ++i) bits |= static_cast<uint8_t>(s[i]);
+  return (bits & 0x8080808080808080ULL) == 0;
+}
+
+void Split(std::string_view host, DosForm& f) {
+  const bool ascii = IsAscii(host);
+  const bool utf8 = ascii || IsValidUtf8(host);
   // Leading dots (hidden names) are dropped, as DOS has no such names.
   while (!host.empty() && host.front() == '.') {
     host.remove_prefix(1);
@@ -105,9 +128,15 @@ void Split(std::string_view host, DosForm& f) {
   // A dot is ASCII, so the last dot byte is the last dot character.
   const size_t dot = host.rfind('.');
   if (dot != std::string_view::npos && dot + 1 == host.size()) f.exact = false;  // "name."
-  AddPart(host.substr(0, dot), utf8, f.base, f.baseLength, 8, f.exact);
-  if (dot != std::string_view::npos)
-    AddPart(host.substr(dot + 1), utf8, f.ext, f.extLength, 3, f.exact);
+  if (ascii) {
+    AddAsciiPart(host.substr(0, dot), f.base, f.baseLength, 8, f.exact);
+    if (dot != std::string_view::npos)
+      AddAsciiPart(host.substr(dot + 1), f.ext, f.extLength, 3, f.exact);
+  } else {
+    AddPart(host.substr(0, dot), utf8, f.base, f.baseLength, 8, f.exact);
+    if (dot != std::string_view::npos)
+      AddPart(host.substr(dot + 1), utf8, f.ext, f.extLength, 3, f.exact);
+  }
   if (f.baseLength == 0) {
     f.base[f.baseLength++] = '_';
     f.exact = false;

@@ -7,8 +7,14 @@ namespace tks {
 ClockReading HostTimeOfDay() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
+  // The local time of a second is worked out once: the program asks for the time several times
+  // at every key, and the conversion through the time zone costs more than all the rest.
+  thread_local time_t second = -1;
+  thread_local tm local{};
+  if (ts.tv_sec != second) {
+    localtime_r(&ts.tv_sec, &local);
+    second = ts.tv_sec;
+  }
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
 }
 

@@ -53,6 +53,28 @@ Key GroupKey(const char* stem, size_t stemLength, int width, const char* ext, si
   return {static_cast<uint64_t>(v), static_cast<uint64_t>(v >> 64)};
 }
 
+// A name of the form STEM~N.EXT, N of 1 to 7 digits without a leading zero: the key of the
+// group that gives that name, and N.
+bool ParseTail(std::string_view name, Key& group, uint32_t& number) {
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  const size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || ext.size() > 3 || base.size() > 8) return false;
+  const std::string_view digits = base.substr(tilde + 1);
+  if (digits.empty() || digits.size() > 7 || digits[0] == '0') return false;
+  number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<uint32_t>(c - '0');
+  }
+  char stem[8] = {}, extension[3] = {};
+  std::memcpy(stem, base.data(), tilde);
+  std::memcpy(extension, ext.data(), ext.size());
+  group = GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size());
+  return true;
+}
+
 bool KeyLess(const std::pair<Key, uint32_t>& a, const std::pair<Key, uint32_t>& b) {
   if (a.first.lo != b.first.lo) return a.first.lo < b.first.lo;
   if (a.first.hi != b.first.hi) return a.first.hi < b.first.hi;
@@ -108,26 +130,9 @@ ShortNameOrder::ShortNameOrder(std::vector<char> names, std::vector<uint32_t> en
   for (const Source& fit : fits_.names) {
     char name[17];
     NameBytes(fit.hi, fit.lo, name);
-    const std::string_view whole(name);
-    const size_t dot = whole.find('.');
-    const std::string_view base = whole.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? "" : whole.substr(dot + 1);
-    const size_t tilde = base.rfind('~');
-    if (tilde == std::string_view::npos) continue;
-    const std::string_view digits = base.substr(tilde + 1);
-    if (digits.empty() || digits.size() > 7 || digits[0] == '0') continue;
-    uint32_t number = 0;
-    bool allDigits = true;
-    for (char c : digits) {
-      allDigits &= c >= '0' && c <= '9';
-      number = number * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (!allDigits) continue;
-    char stem[8] = {}, extension[3] = {};
-    std::memcpy(stem, base.data(), tilde);
-    std::memcpy(extension, ext.data(), ext.size());
-    taken_.push_back(
-        {GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size()), number});
+    Key group;
+    uint32_t number;
+    if (ParseTail(name, group, number)) taken_.push_back({group, number});
   }
   std::sort(taken_.begin(), taken_.end(), KeyLess);
 
@@ -395,33 +400,23 @@ const ShortNameOrder::Item& ShortNameOrder::operator[](size_t position) {
 uint32_t ShortNameOrder::HostOfShortName(std::string_view shortName) {
   for (const Item& item : items_)
     if (item.shortName == shortName) return item.host;
-  if (shortName.empty() || shortName.size() > 12) return kNone;  // no short name is like that
+  // No short name is empty, longer than 12 or holds a zero byte (which the padding would hide).
+  if (shortName.empty() || shortName.size() > 12 || shortName.find('\0') != shortName.npos)
+    return kNone;
   char bytes[16] = {};
   std::memcpy(bytes, shortName.data(), shortName.size());
   const uint64_t hi = BigEndian(bytes), lo = BigEndian(bytes + 8);
   for (const Source& fit : fits_.names)
     if (fit.hi == hi && fit.lo == lo) return fit.id;
   // STEM~N.EXT: the N-th free number of the group of STEM at the width of N.
-  const size_t dot = shortName.find('.');
-  const std::string_view base = shortName.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
-  const size_t tilde = base.rfind('~');
-  if (tilde == std::string_view::npos || ext.size() > 3 || base.size() > 8) return kNone;
-  const std::string_view digits = base.substr(tilde + 1);
-  if (digits.empty() || digits.size() > 7 || digits[0] == '0') return kNone;
-  uint32_t number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return kNone;
-    number = number * 10 + static_cast<uint32_t>(c - '0');
-  }
-  char stem[8] = {}, extension[3] = {};
-  std::memcpy(stem, base.data(), tilde);
-  std::memcpy(extension, ext.data(), ext.size());
-  const uint32_t node =
-      nodeIndex_.Find(GroupKey(stem, tilde, static_cast<int>(digits.size()), extension, ext.size()),
-                      [&](uint32_t id) { return NodeKey(id); });
+  Key group;
+  uint32_t number;
+  if (!ParseTail(shortName, group, number)) return kNone;
+  const uint32_t node = nodeIndex_.Find(group, [&](uint32_t id) { return NodeKey(id); });
   if (node == IndexTable::kAbsent) return kNone;
   const Node& g = nodes_[node];
+  char name[12];
+  if (std::string_view(name, GroupName(g, number, name)) != shortName) return kNone;  // "A~1."
   uint32_t rank = number - Low(g.width);
   for (uint32_t b = g.blockedBegin; b < g.blockedEnd && taken_[b].second < number; ++b) --rank;
   if (rank >= g.stays) return kNone;

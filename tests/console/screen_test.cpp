@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "support/screen_cells.h"
@@ -53,6 +56,30 @@ TEST_F(ScreenTest, WritingPastTheLastRowScrollsUp) {
   EXPECT_EQ(At(1, 25), 0x4F);  // the new row is blanked in the current attribute
   EXPECT_EQ(con.CursorRow(), 25);
   EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+// A string lands as its characters would one at a time: across the row's end, through the
+// control codes, and past the last row.
+TEST_F(ScreenTest, StringsLandAsTheirCharactersOneByOne) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += static_cast<char>('A' + i % 26);
+  text.insert(70, "\x07\x08\x08");
+  text.insert(120, "\x0D\x0A\x0A");
+  for (auto [column, row] : {std::pair{1, 1}, {60, 10}, {75, 24}, {80, 25}}) {
+    HeadlessBackend otherBackend;
+    Console byChar{otherBackend};
+    for (Console* c : {&con, &byChar}) {
+      c->TextAttribute(0x1E);
+      c->ClearScreen();
+      c->MoveCursor(column, row);
+    }
+    con.WriteText(std::string_view(text));
+    for (char ch : text) byChar.WriteText(ch);
+    EXPECT_EQ(con.Cells(), byChar.Cells()) << "from " << column << "," << row;
+    EXPECT_EQ(con.CursorColumn(), byChar.CursorColumn());
+    EXPECT_EQ(con.CursorRow(), byChar.CursorRow());
+  }
+  EXPECT_EQ(backend.Bells(), 4);
 }
 
 TEST_F(ScreenTest, MoveCursorOffTheScreenIsIgnored) {

@@ -122,7 +122,9 @@ TEST(ShortNameOrderTest, GivesTheOrderAndNamesOfTheWholeComputation) {
       EXPECT_EQ(first.ShortNameOf(listed.hostName), listed.shortName);
     }
     ShortNameOrder none = Order(folder);
-    for (const char* name : {"NOSUCH~9.ZZZ", "", "A~0", "A~1X", "CHAPTE~0", "CHAPT~999"})
+    using std::literals::operator""sv;
+    for (std::string_view name : {"NOSUCH~9.ZZZ"sv, ""sv, "A~0"sv, "A~1X"sv, "CHAPTE~0"sv,
+                                  "CHAPT~999"sv, "CHAPTE~1."sv, "CHAPTE~01"sv, "F0.DAT\0"sv})
       EXPECT_EQ(none.HostOfShortName(name), ShortNameOrder::kNone) << name;
     EXPECT_EQ(none.ShortNameOf("no such name"), "");
     EXPECT_FALSE(none.HasHostName("no such name"));

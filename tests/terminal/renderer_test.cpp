@@ -228,6 +228,46 @@ TEST(Renderer, BlankRunsKeepTheScreenRightAndCostLessErased) {
   EXPECT_LT(bytes(true) + 20, bytes(false));
 }
 
+// The terminal composes and compares only the cells whose bytes changed since the last frame:
+// that writes what looking at every cell writes, blink phases and blank runs included.
+TEST(Renderer, OnlyTheChangedCellsGiveTheSameFrames) {
+  for (const StyleCase& sc : kStyles) {
+    SCOPED_TRACE(sc.what);
+    std::mt19937 rng(13);
+    Screen s(sc.style);
+    Renderer masked(sc.style);
+    CellGrid kept;
+    Display before = s.display;
+    bool blinkBefore = true;
+    for (int round = 0; round < 300; ++round) {
+      const int changes = round % 10 == 0 ? 400 : 1 + static_cast<int>(rng() % 12);
+      for (int k = 0; k < changes; ++k) {
+        const int col = static_cast<int>(rng() % 80), row = static_cast<int>(rng() % 25);
+        const int len = 1 + static_cast<int>(rng() % 6);
+        const uint8_t attr = static_cast<uint8_t>(rng());
+        for (int c = col; c < std::min(80, col + len); ++c)
+          s.Set(c, row, rng() % 3 ? ' ' : static_cast<uint8_t>(rng()), rng() % 2 ? attr : 0x07);
+      }
+      const bool blinkVisible = round % 7 < 4;
+      s.Show(blinkVisible);
+      ExpectShows(s, blinkVisible);
+      CellMasks cells{};
+      for (int row = 0; row < kRows; ++row) cells[row] = ChangedTextCells(before, s.display, row);
+      const bool all = round == 0 || (blinkVisible != blinkBefore && HasBlinkingCells(s.display));
+      ComposeText(s.display, sc.style.tier, blinkVisible, kept, all ? nullptr : &cells);
+      std::string out;
+      masked.Frame(kept,
+                   {s.display.view.cursorVisible, s.display.view.cursorColumn,
+                    s.display.view.cursorRow},
+                   out, all ? nullptr : &cells);
+      EXPECT_EQ(out, s.lastFrame) << "round " << round;
+      before = s.display;
+      blinkBefore = blinkVisible;
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST(Renderer, NothingChangedSendsNothing) {
   Screen s({});
   std::mt19937 rng(3);

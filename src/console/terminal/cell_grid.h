@@ -4,6 +4,7 @@
 // diffing renderer serves both.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "console/backend.h"
@@ -34,6 +35,32 @@ struct TermCell {
 static_assert(sizeof(TermCell) == 12, "no padding in a cell");
 
 using CellGrid = std::array<TermCell, kColumns * kRows>;
+
+// Cells of one row, a bit for each column (0-based).
+struct CellMask {
+  uint64_t bits[2] = {0, 0};
+  static constexpr CellMask All() { return {{~0ull, (1ull << (kColumns - 64)) - 1}}; }
+  bool Any() const { return (bits[0] | bits[1]) != 0; }
+  void Set(int column) { bits[column >> 6] |= 1ull << (column & 63); }
+  // The first column in the mask from `column` on; kColumns when none is left.
+  int From(int column) const {
+    if (column < 64) {
+      const uint64_t left = bits[0] & (~0ull << column);
+      if (left != 0) return std::countr_zero(left);
+      column = 64;
+    }
+    if (column >= kColumns) return kColumns;
+    const uint64_t left = bits[1] & (~0ull << (column - 64));
+    return left != 0 ? 64 + std::countr_zero(left) : kColumns;
+  }
+  CellMask& operator|=(const CellMask& o) {
+    bits[0] |= o.bits[0];
+    bits[1] |= o.bits[1];
+    return *this;
+  }
+};
+static_assert(kColumns > 64 && kColumns <= 128, "a row's mask is two words");
+using CellMasks = std::array<CellMask, kRows>;  // a mask for each row of the screen
 
 struct CursorState {
   bool visible = false;

@@ -16,6 +16,44 @@ void AppendNumber(std::string& out, int n) {
   out.append(buffer, end);
 }
 
+// The decimal digits of n > 0.
+int Digits(int n) {
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  if (n < 1000) return 3;
+  int d = 4;
+  for (n /= 10000; n > 0; n /= 10) ++d;
+  return d;
+}
+
+// A frame is written straight into a buffer made large enough beforehand: a changed cell costs
+// at most a move, a whole pen and its glyph (or an erase), well under this.
+constexpr size_t kCellBound = 128;
+constexpr size_t kRowBound = kColumns * kCellBound;
+constexpr size_t kTailBound = 64;  // the cursor's move and its show or hide
+
+char* PutNumber(char* p, int n) {
+  return std::to_chars(p, p + 11, n).ptr;
+}
+
+char* PutText(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// CSI n final, n left out where it is 1.
+char* PutStep(char* p, int n, char final) {
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (n != 1) p = PutNumber(p, n);
+  *p++ = final;
+  return p;
+}
+
+int StepSize(int n) {
+  return 3 + (n != 1 ? Digits(n) : 0);
+}
+
 // PC colour order (blue is 1) to ANSI order (red is 1).
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -76,99 +114,152 @@ void Renderer::Invalidate() {
 // The shortest way from where the cursor stands: relative steps (CUF, CUB, CUU, CUD, CR, LF)
 // when the position is known and they are shorter, else the absolute form. Raw mode has no
 // output processing, so LF only moves down; the program never moves below its last row, so
-// it never scrolls.
-void Renderer::MoveTo(int column, int row, std::string& out) {
-  if (column == atColumn_ && row == atRow_) return;
-  std::string best = "\x1b[";
-  if (row != 0 || column != 0) {
-    AppendNumber(best, row + 1);
-    if (column != 0) {
-      best += ';';
-      AppendNumber(best, column + 1);
-    }
+// it never scrolls. The lengths are weighed before anything is written: a frame weighs a move
+// at every gap.
+Renderer::MovePlan Renderer::PlanMove(int column, int row) const {
+  MovePlan plan;
+  plan.size = 3;  // ESC [ H
+  if (row != 0 || column != 0)
+    plan.size += Digits(row + 1) + (column != 0 ? 1 + Digits(column + 1) : 0);
+  if (atColumn_ < 0 || atRow_ < 0) return plan;
+  const int dr = row - atRow_, dc = column - atColumn_;
+  int size = 0;
+  if (dr > 0 && dr <= 3) size += dr;
+  if (dr > 3) size += StepSize(dr);
+  if (dr < 0) size += StepSize(-dr);
+  MovePlan::Across across = MovePlan::Across::None;
+  if (dc != 0 && column == 0) {
+    across = MovePlan::Across::Return;
+    size += 1;
+  } else if (dc > 0) {
+    across = MovePlan::Across::Forward;
+    size += StepSize(dc);
+  } else if (dc < 0) {
+    // Back to the row's start and on, or back by the difference: whichever is shorter.
+    const int back = StepSize(-dc), fromStart = 1 + StepSize(column);
+    across = fromStart < back ? MovePlan::Across::FromStart : MovePlan::Across::Back;
+    size += std::min(back, fromStart);
   }
-  best += 'H';
-  if (atColumn_ >= 0 && atRow_ >= 0) {
-    auto step = [](std::string& s, int n, char final) {
-      s += "\x1b[";
-      if (n != 1) AppendNumber(s, n);
-      s += final;
-    };
-    const int dr = row - atRow_, dc = column - atColumn_;
-    std::string relative;
-    if (dr > 0 && dr <= 3) relative.append(static_cast<size_t>(dr), '\n');
-    if (dr > 3) step(relative, dr, 'B');
-    if (dr < 0) step(relative, -dr, 'A');
-    if (dc != 0 && column == 0) {
-      relative += '\r';
-    } else if (dc > 0) {
-      step(relative, dc, 'C');
-    } else if (dc < 0) {
-      // Back to the row's start and on, or back by the difference: whichever is shorter.
-      std::string back, fromStart = "\r";
-      step(back, -dc, 'D');
-      step(fromStart, column, 'C');
-      relative += fromStart.size() < back.size() ? fromStart : back;
-    }
-    if (relative.size() < best.size()) best = relative;
+  if (size < plan.size) {
+    plan.relative = true;
+    plan.size = size;
+    plan.across = across;
   }
-  out += best;
-  atColumn_ = column;
-  atRow_ = row;
+  return plan;
 }
 
-void Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out) {
-  if (fg == penFg_ && bg == penBg_) return;
+char* Renderer::MoveTo(int column, int row, char* p) {
+  if (column == atColumn_ && row == atRow_) return p;
+  return Move(PlanMove(column, row), column, row, p);
+}
+
+char* Renderer::Move(const MovePlan& plan, int column, int row, char* p) {
+  if (!plan.relative) {
+    *p++ = '\x1b';
+    *p++ = '[';
+    if (row != 0 || column != 0) {
+      p = PutNumber(p, row + 1);
+      if (column != 0) {
+        *p++ = ';';
+        p = PutNumber(p, column + 1);
+      }
+    }
+    *p++ = 'H';
+  } else {
+    const int dr = row - atRow_, dc = column - atColumn_;
+    if (dr > 0 && dr <= 3)
+      for (int i = 0; i < dr; ++i) *p++ = '\n';
+    if (dr > 3) p = PutStep(p, dr, 'B');
+    if (dr < 0) p = PutStep(p, -dr, 'A');
+    switch (plan.across) {
+      case MovePlan::Across::None:
+        break;
+      case MovePlan::Across::Return:
+        *p++ = '\r';
+        break;
+      case MovePlan::Across::Forward:
+        p = PutStep(p, dc, 'C');
+        break;
+      case MovePlan::Across::Back:
+        p = PutStep(p, -dc, 'D');
+        break;
+      case MovePlan::Across::FromStart:
+        *p++ = '\r';
+        p = PutStep(p, column, 'C');
+        break;
+    }
+  }
+  atColumn_ = column;
+  atRow_ = row;
+  return p;
+}
+
+char* Renderer::PutColour(uint32_t token, bool foreground, char* p) {
+  const uint32_t key = token ^ (foreground ? 0x80000000u : 0);
+  CachedColour& c = colours_[(key * 2654435761u) >> 26];
+  if (c.token != key) {
+    std::string parameters;
+    AppendColourParameters(token, foreground, parameters);
+    c.token = key;
+    c.size = static_cast<uint8_t>(parameters.size());
+    std::memcpy(c.parameters, parameters.data(), parameters.size());
+  }
+  // The whole slot is copied, a fixed size the compiler moves at once; only `size` counts.
+  std::memcpy(p, c.parameters, sizeof c.parameters);
+  return p + c.size;
+}
+
+char* Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
+  if (fg == penFg_ && bg == penBg_) return p;
   // A blank shows no foreground: change the background alone, or nothing.
   if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
-    if (bg == penBg_) return;
-    out += "\x1b[";
-    out += ColourParameters(bg, false);
-    out += 'm';
+    if (bg == penBg_) return p;
+    *p++ = '\x1b';
+    *p++ = '[';
+    p = PutColour(bg, false, p);
+    *p++ = 'm';
     penBg_ = bg;
-    return;
+    return p;
   }
   if ((fg & 0xFF000000u) == colour::kMono) {
-    AppendMonoPen(fg, out);
+    p = PutText(p, "\x1b[0");
+    if (fg & colour::kBold) p = PutText(p, ";1");
+    if (fg & colour::kUnderline) p = PutText(p, ";4");
+    if (fg & colour::kReverse) p = PutText(p, ";7");
+    *p++ = 'm';
   } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
-    out += "\x1b[0;";
-    out += ColourParameters(fg, true);
-    out += ';';
-    out += ColourParameters(bg, false);
-    out += 'm';
+    p = PutText(p, "\x1b[0;");
+    p = PutColour(fg, true, p);
+    *p++ = ';';
+    p = PutColour(bg, false, p);
+    *p++ = 'm';
   } else {
-    out += "\x1b[";
-    if (fg != penFg_) out += ColourParameters(fg, true);
+    *p++ = '\x1b';
+    *p++ = '[';
+    if (fg != penFg_) p = PutColour(fg, true, p);
     if (bg != penBg_) {
-      if (fg != penFg_) out += ';';
-      out += ColourParameters(bg, false);
+      if (fg != penFg_) *p++ = ';';
+      p = PutColour(bg, false, p);
     }
-    out += 'm';
+    *p++ = 'm';
   }
   penFg_ = fg;
   penBg_ = bg;
+  return p;
 }
 
 void Renderer::SetStyle(RenderStyle style) {
   style_ = style;
   for (int b = 0; b < 256; ++b) {
-    glyphs_[b] = GlyphBytes(style_.charset, static_cast<uint8_t>(b));
+    const std::string_view g = GlyphBytes(style_.charset, static_cast<uint8_t>(b));
+    glyphs_[b] = {};
+    std::memcpy(glyphs_[b].bytes, g.data(), std::min(g.size(), sizeof glyphs_[b].bytes));
+    glyphs_[b].size = static_cast<uint8_t>(std::min(g.size(), sizeof glyphs_[b].bytes));
     // Without colours a blank may be reversed, and then it shows its foreground.
-    blank_[b] = style_.tier != ColourTier::Mono && glyphs_[b] == " ";
+    blank_[b] = style_.tier != ColourTier::Mono && g == " ";
   }
   for (auto& c : colours_) c = {};
   Invalidate();
-}
-
-const std::string& Renderer::ColourParameters(uint32_t token, bool foreground) {
-  const uint32_t key = token ^ (foreground ? 0x80000000u : 0);
-  CachedColour& c = colours_[(key * 2654435761u) >> 26];
-  if (c.token != key) {
-    c.token = key;
-    c.parameters.clear();
-    AppendColourParameters(token, foreground, c.parameters);
-  }
-  return c.parameters;
 }
 
 bool Renderer::Blank(const TermCell& c) const {
@@ -179,7 +270,45 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
   return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
 }
 
-void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out) {
+CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
+  CellMask changed;
+  for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+    if (!Same(next[row * kColumns + col], shown_[row * kColumns + col])) changed.Set(col);
+  return changed;
+}
+
+CellMask Renderer::Changed(const CellGrid& next, int row) const {
+  // Eight cells at a time: most cells of a changed row are as they were, and a block of them is
+  // passed by in one comparison of its words.
+  constexpr int kBlock = 8;
+  constexpr size_t kWords = kBlock * sizeof(TermCell) / sizeof(uint64_t);
+  static_assert(kColumns % kBlock == 0 && kBlock * sizeof(TermCell) % sizeof(uint64_t) == 0);
+  CellMask changed;
+  for (int col = 0; col < kColumns; col += kBlock) {
+    const int i = row * kColumns + col;
+    const auto* a = reinterpret_cast<const unsigned char*>(&next[i]);
+    const auto* b = reinterpret_cast<const unsigned char*>(&shown_[i]);
+    uint64_t differ = 0;
+    for (size_t w = 0; w < kWords; ++w) {
+      uint64_t x, y;
+      std::memcpy(&x, a + w * 8, 8);
+      std::memcpy(&y, b + w * 8, 8);
+      differ |= x ^ y;
+    }
+    if (differ == 0) continue;
+    for (int k = 0; k < kBlock; ++k)
+      if (!Same(next[i + k], shown_[i + k])) changed.Set(col + k);
+  }
+  return changed;
+}
+
+char* Renderer::Room(size_t used, size_t more) {
+  if (body_.size() < used + more) body_.resize(std::max(body_.size() * 2, used + more));
+  return body_.data() + used;
+}
+
+void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
+                     const CellMasks* cells) {
   // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
   const CellGrid* grid = &composed;
   if (style_.charset == Charset::Ascii) {
@@ -188,47 +317,52 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
     grid = &ascii_;
   }
   const CellGrid& next = *grid;
-  std::string body;
+  // A pair's form in ASCII depends on the cell beside it: there every cell of a row is looked at.
+  if (grid == &ascii_) cells = nullptr;
+  char* p = Room(0, kTailBound);
   int runs = 0;
   const bool full = !valid_;
   if (full) {
-    body += "\x1b[0m\x1b[2J";
+    p = PutText(p, "\x1b[0m\x1b[2J");
     penFg_ = penBg_ = colour::kDefault;
     runs = 2;
   }
   for (int row = 0; row < shownRows_; ++row) {
     // Most rows of a frame are as they were: one comparison of their bytes passes them by.
-    if (!full && std::memcmp(&next[row * kColumns], &shown_[row * kColumns],
-                             kColumns * sizeof(TermCell)) == 0)
+    if (!full && cells && !(*cells)[row].Any()) continue;
+    if (!full && !cells &&
+        std::memcmp(&next[row * kColumns], &shown_[row * kColumns], kColumns * sizeof(TermCell)) ==
+            0)
       continue;
-    for (int col = 0; col < kColumns; ++col) {
+    const CellMask changed = full    ? CellMask::All()
+                             : cells ? Changed(next, row, (*cells)[row])
+                                     : Changed(next, row);
+    p = Room(static_cast<size_t>(p - body_.data()), kRowBound + kTailBound);
+    for (int col = changed.From(0); col < kColumns; col = changed.From(col + 1)) {
       const int i = row * kColumns + col;
-      if (!full && Same(next[i], shown_[i])) continue;
       const int tc = originColumn_ + col, tr = originRow_ + row;
       if (tr != atRow_ || tc != atColumn_) {
         // Bridge a short gap of unchanged cells in the current pen by writing them again,
         // when that is no longer than moving the cursor.
+        const MovePlan plan = PlanMove(tc, tr);
         bool bridged = false;
         if (tr == atRow_ && atColumn_ >= 0 && tc > atColumn_ && tc - atColumn_ <= 8) {
-          std::string move;
-          const int keepColumn = atColumn_;
-          MoveTo(tc, tr, move);
-          atColumn_ = keepColumn;
+          const size_t move = static_cast<size_t>(plan.size);
           const int from = i - (tc - atColumn_);
           size_t cost = 0;
           bool samePen = true;
           for (int j = from; j < i && samePen; ++j) {
             samePen = next[j].bg == penBg_ && (next[j].fg == penFg_ || Blank(next[j]));
-            cost += glyphs_[next[j].glyph].size();
+            cost += glyphs_[next[j].glyph].size;
           }
-          if (samePen && cost <= move.size()) {
-            for (int j = from; j < i; ++j) body += glyphs_[next[j].glyph];
+          if (samePen && cost <= move) {
+            for (int j = from; j < i; ++j) p = PutGlyph(next[j], p);
             atColumn_ = tc;
             bridged = true;
           }
         }
         if (!bridged) {
-          MoveTo(tc, tr, body);
+          p = Move(plan, tc, tr, p);
           ++runs;
         }
       }
@@ -238,55 +372,58 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
         int n = 1;
         while (col + n < kColumns && Blank(next[i + n]) && next[i + n].bg == next[i].bg) ++n;
         const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
-        int changedAfter = -1;  // the next changed cell of this row after the run
-        for (int j = col + n; j < kColumns && changedAfter < 0; ++j)
-          if (full || !Same(next[row * kColumns + j], shown_[row * kColumns + j])) changedAfter = j;
-        std::string erase = "\x1b[";
-        if (toEdge) {
-          erase += 'K';
-        } else {
-          if (n != 1) AppendNumber(erase, n);
-          erase += 'X';
-        }
-        size_t moveOn = 0;
-        if (changedAfter == col + n) moveOn = 3 + (n == 1 ? 0 : std::to_string(n).size());
-        if (erase.size() + moveOn < static_cast<size_t>(n)) {
-          SetPen(next[i].fg, next[i].bg, true, body);
-          body += erase;
+        // Whether the cell after the run changes too, so the cursor must move on over the run.
+        const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
+        // ESC [ K to the edge, else ESC [ n X.
+        const int erase = toEdge ? 3 : StepSize(n);
+        const int moveOn = changedAfter ? StepSize(n) : 0;
+        if (erase + moveOn < n) {
+          p = SetPen(next[i].fg, next[i].bg, true, p);
+          p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
           col += n - 1;
           continue;
         }
       }
-      SetPen(next[i].fg, next[i].bg, Blank(next[i]), body);
-      body += glyphs_[next[i].glyph];
+      p = SetPen(next[i].fg, next[i].bg, Blank(next[i]), p);
+      p = PutGlyph(next[i], p);
       // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
       atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;
       if (atColumn_ < 0) atRow_ = -1;
     }
+    // The row as the terminal now shows it.
+    if (full) continue;
+    if (cells) {
+      const CellMask& maybe = (*cells)[row];
+      for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+        shown_[row * kColumns + col] = next[row * kColumns + col];
+    } else {
+      std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
+    }
   }
-  shown_ = next;
+  if (full) shown_ = next;
   valid_ = true;
 
   if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
-    if (!body.empty() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
-      MoveTo(tc, tr, body);
-      if (!cursorShown_ || !cursorKnown_) body += "\x1b[?25h";
+    if (p != body_.data() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
+      p = MoveTo(tc, tr, p);
+      if (!cursorShown_ || !cursorKnown_) p = PutText(p, "\x1b[?25h");
     }
     cursorShown_ = true;
   } else if (cursorShown_ || !cursorKnown_) {
-    body += "\x1b[?25l";
+    p = PutText(p, "\x1b[?25l");
     cursorShown_ = false;
   }
   cursorKnown_ = true;
 
-  if (body.empty()) return;
+  const size_t size = static_cast<size_t>(p - body_.data());
+  if (size == 0) return;
   if (runs > 1) {
     out += kSyncBegin;
-    out += body;
+    out.append(body_.data(), size);
     out += kSyncEnd;
   } else {
-    out += body;
+    out.append(body_.data(), size);
   }
 }
 

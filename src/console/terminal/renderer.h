@@ -7,6 +7,8 @@
 // short write that needs no wrapping.
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,7 +29,10 @@ class Renderer {
   // it and paints every cell.
   void Invalidate();
   // Appends the bytes for the next frame to `out`; nothing when the terminal already shows it.
-  void Frame(const CellGrid& next, const CursorState& cursor, std::string& out);
+  // `cells` may name the only cells that can differ from the last frame: the others are passed
+  // by unread. Null: any cell may.
+  void Frame(const CellGrid& next, const CursorState& cursor, std::string& out,
+             const CellMasks* cells = nullptr);
 
   const RenderStyle& Style() const { return style_; }
   // False until a frame has painted the whole canvas since the last Invalidate.
@@ -35,25 +40,52 @@ class Renderer {
   void SetStyle(RenderStyle style);
 
  private:
-  void MoveTo(int column, int row, std::string& out);  // 0-based terminal position
+  // How the cursor gets to a cell: the absolute form, or relative steps down or up and then
+  // across.
+  struct MovePlan {
+    enum class Across { None, Return, Forward, Back, FromStart };
+    int size = 0;  // bytes
+    bool relative = false;
+    Across across = Across::None;
+  };
+  MovePlan PlanMove(int column, int row) const;  // 0-based terminal position
+  // The writers below put their bytes at `p` and return the end; the frame's buffer has room.
+  char* MoveTo(int column, int row, char* p);
+  char* Move(const MovePlan& plan, int column, int row, char* p);  // as planned from here
   // `fgFree`: the cell is a blank, whose foreground does not show.
-  void SetPen(uint32_t fg, uint32_t bg, bool fgFree, std::string& out);
+  char* SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
+  char* PutColour(uint32_t token, bool foreground, char* p);
+  char* PutGlyph(const TermCell& c, char* p) const {
+    const Glyph& g = glyphs_[c.glyph];
+    std::memcpy(p, g.bytes, sizeof g.bytes);
+    return p + g.size;
+  }
+  // The frame's buffer with room for `more` bytes after the first `used`; where they go.
+  char* Room(size_t used, size_t more);
+  // The cells of `row` that look other than the terminal shows them: of all, or of `maybe`.
+  CellMask Changed(const CellGrid& next, int row) const;
+  CellMask Changed(const CellGrid& next, int row, const CellMask& maybe) const;
   bool Blank(const TermCell& c) const;
   // Two cells look the same: equal, or blanks on one background.
   bool Same(const TermCell& a, const TermCell& b) const;
 
   RenderStyle style_;
   // The style's glyph bytes of every CP866 byte, and which of them are blanks, looked up once.
-  std::array<std::string_view, 256> glyphs_{};
+  struct Glyph {
+    char bytes[4];
+    uint8_t size;
+  };
+  std::array<Glyph, 256> glyphs_{};
   std::array<bool, 256> blank_{};
   // The SGR parameters of the colour tokens met so far (foreground and background apart).
   struct CachedColour {
     uint32_t token = 0xFFFFFFFF;
-    std::string parameters;
+    uint8_t size = 0;
+    char parameters[20] = {};  // "38;2;255;255;255" at the longest
   };
   std::array<CachedColour, 64> colours_{};
-  const std::string& ColourParameters(uint32_t token, bool foreground);
   CellGrid shown_{};
+  std::string body_;  // the frame's buffer, kept for its size
   CellGrid ascii_{};  // the frame with the ASCII pair forms
   bool valid_ = false;
   int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns, shownRows_ = kRows;

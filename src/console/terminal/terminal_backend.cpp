@@ -133,10 +133,10 @@ class TerminalBackend final : public Backend {
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
   uint64_t nextTerminalCheckMs_ = 0;
-  bool frameChanged_ = true;
-  // Text mode: grid_ holds last_'s cells composed, but for the rows in changedRows_.
+  bool frameChanged_ = true;  // graphics: the pixels changed since they were last composed
+  // Text mode: grid_ holds last_'s cells composed, but for the cells in changedCells_.
   bool gridHoldsText_ = false;
-  uint32_t changedRows_ = 0;       // graphics: the pixels changed since they were last composed
+  CellMasks changedCells_{};
   uint64_t nextCellsFrameMs_ = 0;  // graphics with colours in the cells: the next frame's time
   ToneOutput tones_;
   int toneHz_ = 0;  // what the program sounds; silenced while suspended
@@ -150,6 +150,7 @@ class TerminalBackend final : public Backend {
   bool blinking_ = false;   // the shown screen has blinking cells
   bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
+  CellMasks composedCells_{};  // the cells the frame being rendered composed again
   std::string out_;
 };
 
@@ -371,6 +372,9 @@ void TerminalBackend::Render() {
     renderer_.Invalidate();
     return;
   }
+  // The cells of the grid that were composed again: the others are as the terminal shows them.
+  // Null: all of them.
+  const CellMasks* composed = nullptr;
   if (last_.view.videoMode == 0x13) {
     const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
@@ -400,16 +404,18 @@ void TerminalBackend::Render() {
     // (nothing yet, or the graphics mode) or the blink's phase turned.
     const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, all ? ~0u : changedRows_);
+    composedCells_ = changedCells_;
+    composed = all ? nullptr : &composedCells_;
+    ComposeText(last_, caps_.style.tier, blinkVisible, grid_, composed);
     gridHoldsText_ = true;
-    changedRows_ = 0;
+    changedCells_ = {};
   }
   CursorState cursor;
   cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
   const size_t before = out_.size();
-  renderer_.Frame(grid_, cursor, out_);
+  renderer_.Frame(grid_, cursor, out_, composed);
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = out_.size() - before;
     nextCellsFrameMs_ =
@@ -418,20 +424,30 @@ void TerminalBackend::Render() {
   Write(out_);
 }
 
+// Two views show the same: a hidden cursor's position does not show. The programs move the
+// cursor as they draw and present in between, so most presents differ from the last in nothing
+// else.
+bool SameLook(const Display::View& a, const Display::View& b) {
+  return a.videoMode == b.videoMode && a.blinkEnabled == b.blinkEnabled &&
+         a.cursorVisible == b.cursorVisible &&
+         (!a.cursorVisible || (a.cursorColumn == b.cursorColumn && a.cursorRow == b.cursorRow));
+}
+
 void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
   if (haveLast_ && open_ && !tooSmall_ && display.view.videoMode != 0x13 &&
-      last_.view == display.view && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
+      SameLook(last_.view, display.view) && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
       last_.cells == display.cells) {
+    last_.view = display.view;
     RenderSideBytes();
     return;
   }
   for (int row = 0; row < kRows; ++row)
     if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
                     kColumns * 2) != 0)
-      changedRows_ |= 1u << row;
+      changedCells_[row] |= ChangedTextCells(last_, display, row);
   if (last_.view.videoMode != display.view.videoMode ||
       last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;

@@ -1,5 +1,7 @@
 #include "console/terminal/text_compose.h"
 
+#include <cstring>
+
 #include "console/vga_palette.h"
 
 namespace tks {
@@ -99,22 +101,55 @@ const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
 }  // namespace
 
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
-                 uint32_t rows) {
+                 const CellMasks* cells) {
   const AttributeLooks& looks = LooksFor(tier, display.view.blinkEnabled);
+  auto compose = [&](int i) {
+    const AttributeLook& l = looks[display.cells[i * 2 + 1]];
+    const bool blank = l.hidden || (l.blinks && !blinkVisible);
+    out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+  };
+  if (!cells) {
+    for (int i = 0; i < kColumns * kRows; ++i) compose(i);
+    return;
+  }
   for (int row = 0; row < kRows; ++row) {
-    if (!(rows >> row & 1)) continue;
-    for (int i = row * kColumns; i < (row + 1) * kColumns; ++i) {
-      const AttributeLook& l = looks[display.cells[i * 2 + 1]];
-      const bool blank = l.hidden || (l.blinks && !blinkVisible);
-      out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+    const CellMask& m = (*cells)[row];
+    if (!m.Any()) continue;
+    for (int col = m.From(0); col < kColumns; col = m.From(col + 1)) compose(row * kColumns + col);
+  }
+}
+
+CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
+  // Four cells to a word: a changed row of the screens here has most of its cells as they were.
+  CellMask changed;
+  const size_t start = static_cast<size_t>(row) * kColumns * 2;
+  for (int col = 0; col < kColumns; col += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, &a.cells[start + static_cast<size_t>(col) * 2], 8);
+    std::memcpy(&y, &b.cells[start + static_cast<size_t>(col) * 2], 8);
+    if (x == y) continue;
+    for (int k = col; k < col + 4; ++k) {
+      const size_t o = start + static_cast<size_t>(k) * 2;
+      if (a.cells[o] != b.cells[o] || a.cells[o + 1] != b.cells[o + 1]) changed.Set(k);
     }
   }
+  return changed;
 }
 
 bool HasBlinkingCells(const Display& display) {
   if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
-  for (int i = 0; i < kColumns * kRows; ++i)
-    if (display.cells[i * 2 + 1] & 0x80) return true;
+  // Eight bytes at a time: the blink bit of each attribute byte, the odd ones. Checked at every
+  // present that changed a cell.
+  uint64_t bits = 0;
+  for (size_t i = 0; i < display.cells.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, &display.cells[i], 8);
+    bits |= word;
+  }
+  uint8_t bytes[8];
+  std::memcpy(bytes, &bits, 8);
+  for (int i = 1; i < 8; i += 2)
+    if (bytes[i] & 0x80) return true;
   return false;
 }
 

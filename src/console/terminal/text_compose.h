@@ -19,10 +19,12 @@ uint32_t TextColourToken(int pcColour, ColourTier tier);
 uint32_t MonoLook(int fg, int bg);
 
 // `blinkVisible`: the phase of the blink; in the hidden phase a blinking cell shows blank.
-// `rows`: the rows to compose (bit r for row r, 0-based); the others of `out` are left as
-// they are.
+// `cells`: the cells to compose; the others of `out` are left as they are. Null: all of them.
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
-                 uint32_t rows = ~0u);
+                 const CellMasks* cells = nullptr);
+
+// The cells of `row` (0-based) whose bytes differ between `a` and `b`.
+CellMask ChangedTextCells(const Display& a, const Display& b, int row);
 
 // True when some cell blinks (attribute bit 7 with blinking on).
 bool HasBlinkingCells(const Display& display);
