@@ -125,7 +125,6 @@ int OpenFolder(const std::string& hostDir) {
   return open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
 }
 
-// Cuts an incomplete UTF-8 character off the end of a text that was read only in part.
 // How many bytes at the end of a text that a read limit cut off are part of a UTF-8
 // character the cut left unfinished: they go, so that a UTF-8 text stays UTF-8. Only the last
 // three bytes are looked at.

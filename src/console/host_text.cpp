@@ -97,6 +97,7 @@ bool Utf8From(std::string_view text, size_t pos, size_t& cut) {
 }
 
 // The CP866 bytes of 0x80..0xFF in a single-byte encoding; nothing when iconv does not know it.
+// A text converted byte by byte through them reads as one converted whole.
 std::optional<std::array<char, 128>> UpperHalf(std::string_view encoding) {
   std::string bytes(128, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x80 + i);
@@ -109,16 +110,9 @@ std::optional<std::array<char, 128>> UpperHalf(std::string_view encoding) {
     upper[n++] = lead < 0x80 ? static_cast<char>(lead) : Cp866Byte(DecodeUtf8(*utf8, pos));
     if (lead < 0x80) ++pos;
   }
+  // Each of the encodings converted has one character (or "?") for each byte.
   if (n == upper.size() && pos == utf8->size()) return upper;
-  // Not one character for each byte: each byte on its own.
-  for (size_t i = 0; i < upper.size(); ++i) {
-    const std::optional<std::string> one = Utf8FromEncoding(bytes.substr(i, 1), encoding);
-    size_t at = 0;
-    upper[i] = !one || one->empty()                           ? '?'
-               : static_cast<unsigned char>((*one)[0]) < 0x80 ? (*one)[0]
-                                                              : Cp866Byte(DecodeUtf8(*one, at));
-  }
-  return upper;
+  return std::nullopt;
 }
 
 }  // namespace

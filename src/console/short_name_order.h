@@ -44,7 +44,6 @@ class ShortNameOrder {
     const uint32_t begin = host == 0 ? 0 : ends_[host - 1];
     return {names_.data() + begin, ends_[host] - begin};
   }
-  size_t HostCount() const { return ends_.size(); }
   static constexpr uint32_t kNone = UINT32_MAX;
   // The host index of the entry named `shortName` (upper case), or kNone.
   uint32_t HostOfShortName(std::string_view shortName);
