@@ -386,6 +386,9 @@ int Console::OpenHostTextFile(const std::string& hostPath) {
 bool Console::TextFileEnded() {
   return disk_->TextFileEnded();
 }
+bool Console::TextFileFailed() const {
+  return disk_->TextFileFailed();
+}
 uint8_t Console::ReadTextChar() {
   return disk_->ReadTextChar();
 }

@@ -128,6 +128,7 @@ class Console {
   int OpenTextFile(std::string_view name);            // 0 on success
   int OpenHostTextFile(const std::string& hostPath);  // the same, by a path of the host
   bool TextFileEnded();
+  bool TextFileFailed() const;  // a read failed part-way: the text read is not all of it
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
   void ReadTextLine(int maxChars, std::string& line);  // into the caller's string

@@ -38,6 +38,8 @@ class HostDisk {
   // The short name a search of `hostDir` gives the entry `hostName`; empty when it has none.
   std::string ShortNameIn(const std::string& hostDir, std::string_view hostName) const;
   bool TextFileEnded();
+  // A read of the open text failed part-way: what was read of it is not the whole text.
+  bool TextFileFailed() const { return textError_; }
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
   // The same into a string of the caller's, whose room is used again line after line.

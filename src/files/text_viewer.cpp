@@ -330,9 +330,11 @@ bool LoadPlainText(Console& c, LineStore& store) {
 void LoadChordProText(Console& c, LineStore& store, std::vector<uint8_t>* rowKinds) {
   std::vector<std::string> lines;
   while (!c.TextFileEnded()) lines.push_back(c.ReadTextLine(kReadLimit));
+  const bool failed = c.TextFileFailed();
+  c.CloseTextFile();
+  if (failed) return;  // shows as a file that cannot be opened, as a plain text does
   song::ShownSong shown = song::ChordProAsShown(lines);
   lines = std::move(shown.lines);
-  c.CloseTextFile();
   int n = 0;
   for (;;) {
     if (static_cast<size_t>(n) == lines.size() || !RoomForALine(c)) {
@@ -370,7 +372,16 @@ void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
       (file.hostPath && song::IsChordProName(file.name));
   if (!chordProName) {
     const bool plain = LoadPlainText(c, store);
+    const bool failed = c.TextFileFailed();
     c.CloseTextFile();
+    // A read that failed part-way shows as a file that cannot be opened: the part read, shown
+    // as if it were the whole song, would hide that the rest is missing.
+    if (failed) {
+      if (plain) ReleaseLines(c, store, store.LineCount);
+      store.LineCount = 0;
+      store.WholeFile = 1;
+      return;
+    }
     if (plain) return;
     // Marked as ChordPro inside: read again, as one.
     store.WholeFile = 1;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "chords/catalogue.h"
+#include "files/failing_file.h"
 #include "files/viewer_fixture.h"
 #include "program/program.h"
 #include "support/encoded_text.h"
@@ -230,6 +233,29 @@ TEST_F(Viewer, LoadingStopsWhenMemoryRunsShort) {
   EXPECT_EQ(TextRow(14), "line " + range.substr(range.find("..") + 2));
   s().press("Esc");
   EXPECT_EQ(s().console().FreeMemory(), 2000u);
+}
+
+TEST_F(Viewer, AFileWhoseReadingFailsPartWayShowsNoLines) {
+  // The disk gives an error 20,000 bytes into a 3000-line file, past the piece the selector's
+  // text test reads: what was read before must not show as if it were the whole song.
+  for (const std::string name : {"song.txt", "song.cho"}) {
+    SCOPED_TRACE(name);
+    t.file("c/work/" + name, NumberedLines(3000));
+    testing::FailReadingFrom(t.path("c/work/" + name), 20000);
+    Start();
+    const size_t free = s().console().FreeMemory();
+    s().press("F10");
+    Highlight("song");
+    s().press("Enter");
+    testing::FailReadingFrom("", 0);
+    ASSERT_TRUE(ViewerOpen());
+    std::string shown = name;
+    for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(s().text(1, 15, 27), " File: " + shown + ", 0 Lines,  ");
+    EXPECT_EQ(TextRow(2), "");
+    EXPECT_EQ(s().console().FreeMemory(), free) << "no line block kept";
+    std::remove(t.path("c/work/" + name).c_str());
+  }
 }
 
 TEST_F(Viewer, AFileThatCannotBeOpenedShowsNoLines) {
