@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "support/pty_terminal.h"
 
@@ -26,6 +27,19 @@ int RowWith(PtyTerminal& t, std::string_view needle) {
   for (int r = 1; r <= t.Rows(); ++r)
     if (t.Row(r).find(needle) != std::string::npos) return r;
   return 0;
+}
+
+// Keys that come faster than the program reads them, more of them than one read takes, are
+// all read: the last of the burst is the one on the screen.
+TEST(MainScreenInATerminal, ALongBurstOfKeysIsReadToItsEnd) {
+  PtyTerminal t;
+  ASSERT_TRUE(t.WaitForText("Press any key to continue..."));
+  t.Send(PtyTerminal::Key("Enter"));
+  ASSERT_TRUE(t.WaitFor([&] { return RowStartsWith(t, 23, "A Ab/G# G"); }));
+  t.Send(std::string(6000, '1') + "0");  // root A six thousand times, then C
+  EXPECT_TRUE(t.WaitFor([&] {
+    return RowStartsWith(t, 1, " 8              10             12 C ");
+  })) << t.ScreenText();
 }
 
 TEST(MainScreenInATerminal, HelpBoardCommandsAndTheExitReport) {

@@ -174,7 +174,10 @@ bool TerminalBackend::Open(std::string& error) {
     CloseTty(tty_);
     return false;
   }
-  epoll_ = WatchForInput({tty_.fd, signalFd_}, error);
+  // The terminal edge-triggered: every report is read to the end (ReadInput). Left waiting in
+  // the ready list, it would be polled once more at the wait after every frame, and a
+  // terminal's poll with no input waits for the terminal's own input work.
+  epoll_ = WatchForInput({{tty_.fd, true}, signalFd_}, error);
   if (epoll_ < 0) {
     UninstallSignalHandlers();
     CloseTty(tty_);
@@ -491,10 +494,17 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
-  if (ttyEvents & EPOLLIN) {
+  // Read to the end: the terminal is watched edge-triggered, so bytes left behind would not be
+  // reported again until more came.
+  for (bool more = (ttyEvents & EPOLLIN) != 0; more;) {
+    more = false;
     char buffer[4096];
     const ssize_t got = read(tty_.fd, buffer, sizeof buffer);
-    if (got > 0) {
+    if (got < 0 && errno == EINTR) {
+      more = true;
+    } else if (got > 0) {
+      // After a hang-up, on to the read that finds the end.
+      more = got == static_cast<ssize_t>(sizeof buffer) || (ttyEvents & EPOLLHUP) != 0;
       const size_t before = keys_.size();
       decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), SteadyMs(), keys_);
       // Ctrl-C is Ctrl-Break; Ctrl-Z suspends as it would in a shell.
@@ -510,12 +520,11 @@ void TerminalBackend::ReadInput(int timeoutMs) {
           ++it;
         }
       }
-    } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+    } else if (got == 0 || errno != EAGAIN) {
       if (ttyEvents & EPOLLHUP) endCode_ = 129;
     }
-  } else if (ttyEvents & (EPOLLHUP | EPOLLERR)) {
-    endCode_ = 129;
   }
+  if (!(ttyEvents & EPOLLIN) && (ttyEvents & (EPOLLHUP | EPOLLERR))) endCode_ = 129;
   decoder_.Expire(SteadyMs(), keys_);
   TakeProbeAnswers();
   signals_.clear();
@@ -657,7 +666,7 @@ void TerminalBackend::TakeBack() {
 // Without the terminal we read nothing from it: a read from the background would stop us.
 void TerminalBackend::WatchTty(bool watch) {
   epoll_event ev{};
-  ev.events = watch ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  ev.events = watch ? static_cast<uint32_t>(EPOLLIN | EPOLLET) : 0u;
   ev.data.fd = tty_.fd;
   epoll_ctl(epoll_, EPOLL_CTL_MOD, tty_.fd, &ev);
 }
