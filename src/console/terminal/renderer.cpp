@@ -312,13 +312,14 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
   const CellGrid* grid = &composed;
   if (style_.charset == Charset::Ascii) {
-    ascii_ = composed;
-    UseAsciiPairForms(ascii_);
-    grid = &ascii_;
+    if (!ascii_) ascii_ = std::make_unique<CellGrid>();
+    *ascii_ = composed;
+    UseAsciiPairForms(*ascii_);
+    grid = ascii_.get();
   }
   const CellGrid& next = *grid;
   // A pair's form in ASCII depends on the cell beside it: there every cell of a row is looked at.
-  if (grid == &ascii_) cells = nullptr;
+  if (grid != &composed) cells = nullptr;
   char* p = Room(0, kTailBound);
   int runs = 0;
   const bool full = !valid_;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,9 @@ class Renderer {
   std::array<CachedColour, 64> colours_{};
   CellGrid shown_{};
   std::string body_;  // the frame's buffer, kept for its size
-  CellGrid ascii_{};  // the frame with the ASCII pair forms
+  // The frame with the ASCII pair forms, made for an ASCII terminal only: 24 KB that no other
+  // terminal's start-up needs to touch.
+  std::unique_ptr<CellGrid> ascii_;
   bool valid_ = false;
   int originColumn_ = 0, originRow_ = 0, terminalColumns_ = kColumns, shownRows_ = kRows;
   // The terminal's cursor and pen as our bytes left them; -1 / kUnknown when not known.
