@@ -50,6 +50,19 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+// Adds the form of one ASCII byte (blanks and dots are left out); false when the part is full.
+inline bool AddAsciiByte(uint8_t b, char* out, uint8_t& length, size_t limit, bool& exact) {
+  const uint16_t form = kAsciiForm[b];
+  if (form & kChanged) exact = false;
+  if (form == kChanged) return true;  // blank or dot
+  if (length == limit) {
+    exact = false;
+    return false;
+  }
+  out[length++] = static_cast<char>(form);
+  return true;
+}
+
 // Adds the legal form of `part` (a run of the host name) to base or extension. Blanks and dots
 // are left out, illegal characters become "_"; UTF-8 Cyrillic letters become their CP866 bytes,
 // other non-ASCII characters "_". `exact` turns false when anything but letter case changed.
@@ -60,14 +73,7 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
     uint8_t ch;
     if (b < 0x80) {
       ++pos;
-      const uint16_t form = kAsciiForm[b];
-      if (form & kChanged) exact = false;
-      if (form == kChanged) continue;  // blank or dot
-      if (length == limit) {
-        exact = false;
-        return;
-      }
-      out[length++] = static_cast<char>(form);
+      if (!AddAsciiByte(b, out, length, limit, exact)) return;
       continue;
     }
     if (utf8) {
@@ -92,16 +98,8 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
 
 // The same for a part known to be ASCII: one table look-up a byte, and no decoding.
 void AddAsciiPart(std::string_view part, char* out, uint8_t& length, size_t limit, bool& exact) {
-  for (const char c : part) {
-    const uint16_t form = kAsciiForm[static_cast<uint8_t>(c)];
-    if (form & kChanged) exact = false;
-    if (form == kChanged) continue;  // blank or dot
-    if (length == limit) {
-      exact = false;
-      return;
-    }
-    out[length++] = static_cast<char>(form);
-  }
+  for (const char c : part)
+    if (!AddAsciiByte(static_cast<uint8_t>(c), out, length, limit, exact)) return;
 }
 
 // Whether every byte is below 0x80, eight bytes at a time.
