@@ -137,7 +137,7 @@ class Console {
   int OpenTextFile(std::string_view name);            // 0 on success
   int OpenHostTextFile(const std::string& hostPath);  // the same, by a path of the host
   bool TextFileEnded();
-  bool TextFileFailed() const;  // a read failed part-way: the text read is not all of it
+  bool TextFileFailed() const;      // a read failed part-way: the text read is not all of it
   FileStamp TextFileStamp() const;  // of the open text file as it stands now; invalid when none
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
