@@ -174,6 +174,7 @@ void KeyDecoder::AddKeyString(std::string_view bytes, Keystroke key) {
   const auto after = std::find_if(keyStrings_.begin(), keyStrings_.end(),
                                   [&](const auto& k) { return k.first.size() < bytes.size(); });
   keyStrings_.emplace(after, std::string(bytes), key);
+  keyStringStarts_[static_cast<uint8_t>(bytes[0])] = true;
 }
 
 KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystroke& key) {
@@ -346,16 +347,18 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, bool atEnd, size_t& 
                                         Keystroke& key) {
   // The terminal's own key strings first, longest first: a shorter one wins only once the bytes
   // can no longer become a longer one.
+  // Only the strings that begin with the first byte can match it or be waited for.
   bool prefixOfKnown = false;
-  for (const auto& [bytes, k] : keyStrings_) {
-    if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
-      if (prefixOfKnown && !atEnd) return Result::NeedMore;
-      used = bytes.size();
-      key = k;
-      return Result::Key;
+  if (keyStringStarts_[static_cast<uint8_t>(s[0])])
+    for (const auto& [bytes, k] : keyStrings_) {
+      if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
+        if (prefixOfKnown && !atEnd) return Result::NeedMore;
+        used = bytes.size();
+        key = k;
+        return Result::Key;
+      }
+      if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
     }
-    if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
-  }
   if (prefixOfKnown && !atEnd) return Result::NeedMore;
 
   const uint8_t b = static_cast<uint8_t>(s[0]);

@@ -209,8 +209,7 @@ char* Renderer::PutColour(uint32_t token, bool foreground, char* p) {
   return p + c.size;
 }
 
-char* Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
-  if (fg == penFg_ && bg == penBg_) return p;
+char* Renderer::ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
   // A blank shows no foreground: change the background alone, or nothing.
   if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
     if (bg == penBg_) return p;
