@@ -146,23 +146,36 @@ Keystroke CodePointKey(long cp, int modifiers) {
   return kNone;
 }
 
-// Parameters of a CSI: numbers separated by ';' (sub-parameters after ':' are skipped).
-std::vector<int> Numbers(std::string_view params) {
-  std::vector<int> out;
+// Parameters of a CSI: numbers separated by ';' (sub-parameters after ':' are skipped), -1
+// for one left empty. No key has more than three, so only the first three are kept; size()
+// counts them all.
+struct CsiNumbers {
+  size_t count = 0;
+  int first[3] = {-1, -1, -1};
+  size_t size() const { return count; }
+  int operator[](size_t i) const { return first[i]; }
+};
+
+CsiNumbers Numbers(std::string_view params) {
+  CsiNumbers out;
   int value = -1;
   bool sub = false;
+  const auto add = [&] {
+    if (out.count < 3) out.first[out.count] = value;
+    ++out.count;
+  };
   for (char c : params) {
     if (c >= '0' && c <= '9') {
       if (!sub) value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 1 << 24);
     } else if (c == ':') {
       sub = true;
     } else if (c == ';') {
-      out.push_back(value);
+      add();
       value = -1;
       sub = false;
     }
   }
-  out.push_back(value);
+  add();
   return out;
 }
 
@@ -205,7 +218,7 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
   if (prefix == 0 && i < s.size() && s[i] == '$') {
     used = i + 1;
     key = kNone;
-    const std::vector<int> n = Numbers(params);
+    const CsiNumbers n = Numbers(params);
     for (const NumberKey& k : kTildeKeys)
       if (k.number == n[0]) key = k.key;
     return IsNone(key) ? Result::Dropped : Result::Key;
@@ -219,7 +232,7 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
     return Result::Dropped;
   }
   used = i + 1;
-  const std::vector<int> n = Numbers(params);
+  const CsiNumbers n = Numbers(params);
   const int first = n[0];
   const int modifiers = n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0;
   key = kNone;

@@ -271,8 +271,9 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
 
 CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
   CellMask changed;
-  for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+  maybe.ForEach([&](int col) {
     if (!Same(next[row * kColumns + col], shown_[row * kColumns + col])) changed.Set(col);
+  });
   return changed;
 }
 
@@ -393,9 +394,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
     // The row as the terminal now shows it.
     if (full) continue;
     if (cells) {
-      const CellMask& maybe = (*cells)[row];
-      for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
-        shown_[row * kColumns + col] = next[row * kColumns + col];
+      (*cells)[row].ForEach(
+          [&](int col) { shown_[row * kColumns + col] = next[row * kColumns + col]; });
     } else {
       std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
     }

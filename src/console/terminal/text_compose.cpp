@@ -116,7 +116,7 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
   for (int row = 0; row < kRows; ++row) {
     const CellMask& m = (*cells)[row];
     if (!m.Any()) continue;
-    for (int col = m.From(0); col < kColumns; col = m.From(col + 1)) compose(row * kColumns + col);
+    m.ForEach([&](int col) { compose(row * kColumns + col); });
   }
 }
 
