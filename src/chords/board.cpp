@@ -69,12 +69,14 @@ int FretRowColumn(const Program& p, int x, int fretRow) {
 
 void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
   Console& c = p.con;
+  const uint8_t colour = MarkerColour(p.state.ColourIndex);
+  const std::string_view marker = MarkerStyle(p.state.MarkerStyle);
   for (int f = 1; f <= kFretRows; ++f) {
     for (int s = 1; s <= kStrings; ++s) {
       if (!p.catalogue.Pressed(kind, shape, f, s)) continue;
-      c.TextAttribute(MarkerColour(p.state.ColourIndex));
+      c.TextAttribute(colour);
       c.MoveCursor(FretRowColumn(p, x, f), y + s - 1);
-      c.WriteText(MarkerStyle(p.state.MarkerStyle));
+      c.WriteText(marker);
       c.TextAttribute(0x07);
     }
   }
