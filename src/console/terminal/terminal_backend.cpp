@@ -43,6 +43,8 @@ constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks 
 constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
+// A poll this soon after a read that found nothing is answered by that read (PollKeys).
+constexpr uint64_t kQuietReadUs = 1000;
 
 uint64_t SteadyUs() {
   return HostSteadyUs();
@@ -124,6 +126,9 @@ class TerminalBackend final : public Backend {
   std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
   std::vector<int> signals_;  // the batch being handled, in the order the signals came
+  // When the last read ended finding neither input nor a signal (steady clock, microseconds);
+  // 0 after a read that found either.
+  uint64_t quietReadUs_ = 0;
 
   Display last_;
   bool haveLast_ = false;
@@ -491,6 +496,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
   epoll_event events[2];
   const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
+  quietReadUs_ = n == 0 ? SteadyUs() : 0;
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
@@ -692,7 +698,16 @@ int TerminalBackend::InputWaitMs() {
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   const bool deliver = !tooSmall_;
-  ReadInput(0);
+  // The saver's loops poll several times between two sleeps: at the start of a light step, in
+  // the keyboard flush that shows its lights, after each frame of the picture. A poll that comes
+  // moments after a read found nothing could only learn of input that arrived in those
+  // microseconds, and the edge-triggered set goes on reporting such input to the next read, so
+  // it is read there, as if it had come a moment later. A pending Escape is read at once, as
+  // its delay may be over.
+  const uint64_t nowUs = SteadyUs();
+  const bool quiet = quietReadUs_ != 0 && nowUs - quietReadUs_ < kQuietReadUs &&
+                     decoder_.MsUntilExpiry(nowUs / 1000) < 0;
+  if (!quiet) ReadInput(0);
   TakeKeys(keys, deliver);
 }
 
