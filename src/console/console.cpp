@@ -389,6 +389,9 @@ bool Console::TextFileEnded() {
 bool Console::TextFileFailed() const {
   return disk_->TextFileFailed();
 }
+FileStamp Console::TextFileStamp() const {
+  return disk_->TextFileStamp();
+}
 uint8_t Console::ReadTextChar() {
   return disk_->ReadTextChar();
 }

@@ -34,6 +34,15 @@ struct SearchEntry {
   uint32_t size = 0;
 };
 
+// What tells one state of a file from another without reading it: a write changes its size or
+// its modification and change times.
+struct FileStamp {
+  bool valid = false;
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 namespace attr {
 inline constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08,
                          kDirectory = 0x10, kArchive = 0x20;
@@ -128,7 +137,8 @@ class Console {
   int OpenTextFile(std::string_view name);            // 0 on success
   int OpenHostTextFile(const std::string& hostPath);  // the same, by a path of the host
   bool TextFileEnded();
-  bool TextFileFailed() const;  // a read failed part-way: the text read is not all of it
+  bool TextFileFailed() const;      // a read failed part-way: the text read is not all of it
+  FileStamp TextFileStamp() const;  // of the open text file as it stands now; invalid when none
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
   void ReadTextLine(int maxChars, std::string& line);  // into the caller's string

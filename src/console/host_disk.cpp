@@ -580,6 +580,19 @@ bool HostDisk::ReadTextPiece() {
   return text_.size() > before;
 }
 
+FileStamp HostDisk::TextFileStamp() const {
+  FileStamp stamp;
+  struct stat st;
+  if (textFd_ < 0 || fstat(textFd_, &st) != 0) return stamp;
+  stamp.valid = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
 bool HostDisk::TextFileEnded() {
   if (textPos_ == text_.size() && !ReadTextPiece()) return true;
   return text_[textPos_] == '\x1A';

@@ -40,6 +40,7 @@ class HostDisk {
   bool TextFileEnded();
   // A read of the open text failed part-way: what was read of it is not the whole text.
   bool TextFileFailed() const { return textError_; }
+  FileStamp TextFileStamp() const;
   uint8_t ReadTextChar();
   std::string ReadTextLine(int maxChars);
   // The same into a string of the caller's, whose room is used again line after line.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "console/host_disk.h"
+#include "console/text_test.h"
 
 namespace tks {
 
@@ -49,18 +50,9 @@ HostFileCheck CheckHostTextFile(const std::string& path) {
     out.refusal = "cannot be read";
     return out;
   }
-  // The file selector's test: a CR LF within the first 254 characters (a lone LF reads as one)
-  // and no NUL among them.
-  bool lineEnd = false, nul = false;
-  uint8_t previous = 0;
-  for (int n = 0; n < 254 && !disk.TextFileEnded(); ++n) {
-    const uint8_t ch = disk.ReadTextChar();
-    if (ch == 0x0A && previous == 0x0D) lineEnd = true;
-    if (ch == 0) nul = true;
-    previous = ch;
-  }
+  const bool text = PassesTextTest(disk);
   disk.CloseTextFile();
-  if (!lineEnd || nul) {
+  if (!text) {
     out.refusal = "is not a text file";
     return out;
   }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/cp866.h"
 #include "console/host_encoding.h"
 
@@ -123,11 +127,27 @@ size_t PlainLength(std::string_view text, char previous) {
   };
   if (text.empty()) return 0;
   if (!plain(static_cast<unsigned char>(text[0]), static_cast<unsigned char>(previous))) return 0;
-  // Blocks of 64 bytes are tested without a branch, which the compiler turns into vector code;
-  // the block where the plain start ends is then looked at byte by byte.
+  // Blocks of 64 bytes are tested without a branch; the block where the plain start ends is
+  // then looked at byte by byte. A text is read this way whole before its first page shows.
   constexpr size_t kBlock = 64;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t pos = 1;
+#if defined(__SSE2__)
+  // Sixteen bytes and the sixteen ahead of them by one at a time: the high bit of each byte,
+  // its tab and its LF without a CR ahead go into one mask.
+  const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const auto odd16 = [&](size_t at) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at - 1));
+    const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(c, lf));
+    return _mm_or_si128(c, _mm_or_si128(_mm_cmpeq_epi8(c, tab), loneLf));
+  };
+  for (; pos + kBlock <= text.size(); pos += kBlock) {
+    const __m128i odd = _mm_or_si128(_mm_or_si128(odd16(pos), odd16(pos + 16)),
+                                     _mm_or_si128(odd16(pos + 32), odd16(pos + 48)));
+    if (_mm_movemask_epi8(odd) != 0) break;
+  }
+#else
   for (; pos + kBlock <= text.size(); pos += kBlock) {
     uint8_t odd = 0;  // bytes wide, so that a vector holds as many as it can
     for (size_t k = 0; k < kBlock; ++k) {
@@ -136,6 +156,7 @@ size_t PlainLength(std::string_view text, char previous) {
     }
     if (odd != 0) break;
   }
+#endif
   while (pos < text.size() && plain(bytes[pos], bytes[pos - 1])) ++pos;
   return pos;
 }

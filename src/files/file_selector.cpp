@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "console/scan_codes.h"
+#include "console/text_test.h"
 #include "files/entry_list.h"
 #include "program/clock.h"
 #include "program/key_table.h"
@@ -231,18 +232,9 @@ void ClearBox(Program& p, int x1, int x2, int y1, int y2, uint8_t a) {
 TextTest CheckTextFile(Program& p, std::string_view name) {
   Console& c = p.con;
   if (c.OpenTextFile(name) != 0) return TextTest::Unreadable;
-  bool found = false, binary = false;
-  uint8_t previous = 0;
-  for (int n = 0; n < 254 && !c.TextFileEnded(); ++n) {
-    const uint8_t ch = c.ReadTextChar();
-    if (ch == 0x0A && previous == 0x0D) found = true;
-    // Text never holds a NUL; a program or an image does, and a stray LF in it reads as a
-    // line end once lone LFs count as line ends.
-    if (ch == 0) binary = true;
-    previous = ch;
-  }
+  const bool text = PassesTextTest(c);
   c.CloseTextFile();
-  return found && !binary ? TextTest::Text : TextTest::NotText;
+  return text ? TextTest::Text : TextTest::NotText;
 }
 
 std::optional<std::string> SelectFile(Program& p) {

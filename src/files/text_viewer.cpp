@@ -240,9 +240,15 @@ void ViewTextFile(Program& p, std::string_view name) {
   ViewTextFile(p, ViewedFile{std::string(name), false, {}});
 }
 
+namespace {
+void LoadLines(Program& p, LineStore& store, const ViewedFile& file, std::vector<uint8_t>* rowKinds,
+               WaitingLines* waiting);
+}  // namespace
+
 void ViewTextFile(Program& p, const ViewedFile& file) {
   TextViewer v;
-  LoadTextFile(p, v.store, file, &v.rowKinds);
+  v.file = file;
+  LoadLines(p, v.store, file, &v.rowKinds, &v.waiting);
   v.chordsPending = true;
   v.shownName = file.shownName;
   DrawViewerRow(p);
@@ -261,12 +267,27 @@ int OpenViewedFile(Console& c, const ViewedFile& file) {
   return file.hostPath ? c.OpenHostTextFile(file.name) : c.OpenTextFile(file.name);
 }
 
+std::string_view CutLine(std::string_view line) {
+  return line.size() > kMaxLineLength ? line.substr(0, kMaxLineLength) : line;
+}
+
+void WriteLineBlock(Console& c, BlockRef block, std::string_view line) {
+  uint8_t* data = c.BlockData(block);
+  data[0] = static_cast<uint8_t>(line.size());
+  std::memcpy(data + 1, line.data(), line.size());
+}
+
 // Stores one line in a heap block of its own, cut to the 80 characters a line may show; false
-// when the heap has no room for it.
-bool StoreLine(Console& c, LineStore& store, int n, std::string_view line) {
-  if (line.size() > kMaxLineLength) line = line.substr(0, kMaxLineLength);
+// when the heap has no room for it. From line `waiting->first` on the block is only reserved.
+bool StoreLine(Console& c, LineStore& store, int n, std::string_view line, WaitingLines* waiting) {
+  line = CutLine(line);
   const BlockRef block = c.ReserveBlock(line.size() + 1);
   if (block == kNoBlock) return false;
+  store.Line[n] = block;
+  if (waiting && waiting->first != 0 && n >= waiting->first) {
+    waiting->lengths[n] = static_cast<uint8_t>(line.size());
+    return true;
+  }
   uint8_t* data = c.BlockData(block);
   data[0] = static_cast<uint8_t>(line.size());
   std::memcpy(data + 1, line.data(), line.size());
@@ -280,18 +301,21 @@ bool RoomForALine(const Console& c) {
   return c.LargestFreeBlock() > 255;
 }
 
-// Gives back the blocks of the lines stored so far, the last first.
-void ReleaseLines(Console& c, LineStore& store, int count) {
+// Gives back the blocks of the lines stored so far, the last first; none waits afterwards.
+void ReleaseLines(Console& c, LineStore& store, int count, WaitingLines* waiting = nullptr) {
   for (int n = count; n >= 1; --n) {
-    c.ReleaseBlock(store.Line[n], static_cast<size_t>(c.BlockData(store.Line[n])[0]) + 1);
+    const bool waits = waiting && waiting->first != 0 && n >= waiting->first;
+    const size_t length = waits ? waiting->lengths[n] : c.BlockData(store.Line[n])[0];
+    c.ReleaseBlock(store.Line[n], length + 1);
     store.Line[n] = kNoBlock;
   }
+  if (waiting) waiting->first = 0;
 }
 
 // A plain text: each line goes into the heap as it is read, so the file is never held whole.
 // The lines are watched for ChordPro's marks meanwhile, as far as a plain text is read (one line
 // past the 3500 kept); false when they carry them, with nothing stored.
-bool LoadPlainText(Console& c, LineStore& store) {
+bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
   song::ChordProMarks marks;
   bool chordPro = false;
   std::string line;
@@ -311,7 +335,7 @@ bool LoadPlainText(Console& c, LineStore& store) {
       break;
     }
     readLine();
-    if (!StoreLine(c, store, n + 1, line)) {  // cannot happen after the check above
+    if (!StoreLine(c, store, n + 1, line, waiting)) {  // cannot happen after the check above
       store.WholeFile = 1;
       break;
     }
@@ -319,10 +343,11 @@ bool LoadPlainText(Console& c, LineStore& store) {
   }
   while (!chordPro && read <= kMaxLines && !c.TextFileEnded()) readLine();
   if (chordPro) {
-    ReleaseLines(c, store, n);
+    ReleaseLines(c, store, n, waiting);
     return false;
   }
   store.LineCount = static_cast<int16_t>(n);
+  if (waiting && n < waiting->first) waiting->first = 0;
   return true;
 }
 
@@ -345,7 +370,7 @@ void LoadChordProText(Console& c, LineStore& store, std::vector<uint8_t>* rowKin
       store.WholeFile = 0;
       break;
     }
-    if (!StoreLine(c, store, n + 1, lines[n])) {
+    if (!StoreLine(c, store, n + 1, lines[n], nullptr)) {
       store.WholeFile = 1;
       break;
     }
@@ -355,14 +380,59 @@ void LoadChordProText(Console& c, LineStore& store, std::vector<uint8_t>* rowKin
   if (rowKinds) rowKinds->assign(shown.rowKinds.begin(), shown.rowKinds.begin() + n);
 }
 
-}  // namespace
+// Reads the file again into the blocks of the lines that wait for their text. False when it no
+// longer reads as it did the first time (it changed, went away, or a read failed): the blocks
+// then hold no text that can be trusted.
+bool FillWaitingLines(Console& c, LineStore& store, const WaitingLines& waiting,
+                      const ViewedFile& file) {
+  if (OpenViewedFile(c, file) != 0) return false;
+  std::string line;
+  bool same = true;
+  for (int n = 1; same && n <= store.LineCount; ++n) {
+    if (c.TextFileEnded()) {
+      same = false;
+      break;
+    }
+    c.ReadTextLine(kReadLimit, line);
+    const std::string_view cut = CutLine(line);
+    if (n < waiting.first) {
+      const uint8_t* block = c.BlockData(store.Line[n]);
+      same = std::string_view(reinterpret_cast<const char*>(block + 1), block[0]) == cut;
+    } else if (cut.size() != waiting.lengths[n]) {
+      same = false;
+    } else {
+      WriteLineBlock(c, store.Line[n], cut);
+    }
+  }
+  same = same && !c.TextFileFailed() && waiting.stamp.valid && c.TextFileStamp() == waiting.stamp;
+  c.CloseTextFile();
+  return same;
+}
 
-void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
-                  std::vector<uint8_t>* rowKinds) {
+// Fills the lines that wait for their text; where the file no longer reads as it did, it is
+// read again whole and the viewer's status row and page are drawn anew from it.
+void FillOrReload(Program& p, TextViewer& v, std::string_view name) {
+  Console& c = p.con;
+  if (v.waiting.first == 0) return;
+  if (FillWaitingLines(c, v.store, v.waiting, v.file)) {
+    v.waiting.first = 0;
+    return;
+  }
+  ReleaseLines(c, v.store, v.store.LineCount, &v.waiting);
+  LoadTextFile(p, v.store, v.file, &v.rowKinds);
+  c.TextAttribute(0x70);
+  WriteStatusRow(p, v, name);
+  DrawPage(p, v);
+  c.WaitForRetrace();
+}
+
+void LoadLines(Program& p, LineStore& store, const ViewedFile& file, std::vector<uint8_t>* rowKinds,
+               WaitingLines* waiting) {
   Console& c = p.con;
   store.Line.fill(kNoBlock);
   store.LineCount = 0;
   if (rowKinds) rowKinds->clear();
+  if (waiting) waiting->first = 0;
   // A file that cannot be opened shows as a whole file of no lines.
   store.WholeFile = 1;
   if (OpenViewedFile(c, file) != 0) return;
@@ -371,13 +441,19 @@ void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
       song::IsChordProName(file.shownName.empty() ? file.name : file.shownName) ||
       (file.hostPath && song::IsChordProName(file.name));
   if (!chordProName) {
-    const bool plain = LoadPlainText(c, store);
+    if (waiting) {
+      // The lines past the first page wait for their text.
+      waiting->first = kTextRows + 1;
+      waiting->lengths.assign(kMaxLines + 1, 0);
+      waiting->stamp = c.TextFileStamp();
+    }
+    const bool plain = LoadPlainText(c, store, waiting);
     const bool failed = c.TextFileFailed();
     c.CloseTextFile();
     // A read that failed part-way shows as a file that cannot be opened: the part read, shown
     // as if it were the whole song, would hide that the rest is missing.
     if (failed) {
-      if (plain) ReleaseLines(c, store, store.LineCount);
+      if (plain) ReleaseLines(c, store, store.LineCount, waiting);
       store.LineCount = 0;
       store.WholeFile = 1;
       return;
@@ -388,6 +464,13 @@ void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
     if (OpenViewedFile(c, file) != 0) return;
   }
   LoadChordProText(c, store, rowKinds);
+}
+
+}  // namespace
+
+void LoadTextFile(Program& p, LineStore& store, const ViewedFile& file,
+                  std::vector<uint8_t>* rowKinds) {
+  LoadLines(p, store, file, rowKinds, nullptr);
 }
 
 void RunViewer(Program& p, TextViewer& v, std::string_view name) {
@@ -408,6 +491,7 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
     // and the chords are found before the first key is read.
     ShowClock(p);
     c.WaitForRetrace();
+    FillOrReload(p, v, name);
     FindChordsOfStore(p, v);
     v.chordsPending = false;
   }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "console/heap.h"
 #include "song/song_chords.h"
 #include "theory/fingering.h"
@@ -36,8 +37,20 @@ struct ViewedFile {
   std::string shownName;  // empty: made from `name`
 };
 
+// Lines whose blocks are reserved but hold no text yet. The status row needs only the count of
+// the lines and the memory they take, so the viewer stores the first page's lines, shows it, and
+// then reads the file again into the other blocks; the fresh memory they fill is then touched
+// after the page is on the screen rather than before.
+struct WaitingLines {
+  int first = 0;                 // lines first..LineCount wait for their text; 0: none waits
+  std::vector<uint8_t> lengths;  // the length of each waiting line, by its number
+  FileStamp stamp;               // the file as it stood when it was first read
+};
+
 struct TextViewer {
   LineStore store;
+  ViewedFile file;
+  WaitingLines waiting;
   int16_t TopLine = 1;
   std::string ViewerStatusText;  // row 15 as composed on opening, 69 characters
   std::string shownName;

@@ -76,5 +76,30 @@ TEST(HostTextTest, AShortTextIsConvertedRightOrNotAtAll) {
   }
 }
 
+// The plain start ends at the first byte that is not plain ASCII, wherever it stands among the
+// blocks the scan takes at a time; an LF is plain only after a CR, the byte ahead of the text
+// included.
+TEST(HostTextTest, ThePlainStartEndsAtTheFirstOddByte) {
+  const std::string base = [] {
+    std::string t;
+    while (t.size() < 300) t += "Am  G  F  E\r\n";
+    return t.substr(0, 300);
+  }();
+  EXPECT_EQ(PlainLength(base, 0), base.size());
+  EXPECT_EQ(PlainLength("\n" + base, '\r'), base.size() + 1);
+  EXPECT_EQ(PlainLength("\n" + base, 'x'), 0u);
+  EXPECT_EQ(PlainLength("", 0), 0u);
+  for (const std::string odd : {"\x80", "\xFF", "\t", "\n"}) {
+    for (size_t at = 1; at < base.size(); ++at) {
+      std::string text = base;
+      text[at] = odd[0];
+      // An LF after a CR stays plain.
+      const size_t expected = odd == "\n" && text[at - 1] == '\r' ? base.size() : at;
+      EXPECT_EQ(PlainLength(text, 0), expected)
+          << "byte " << static_cast<int>(odd[0]) << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tks

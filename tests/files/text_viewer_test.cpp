@@ -258,6 +258,67 @@ TEST_F(Viewer, AFileWhoseReadingFailsPartWayShowsNoLines) {
   }
 }
 
+TEST_F(Viewer, AFileThatChangesWhileItIsReadShowsOneWholeReading) {
+  // The viewer shows its first page before all the lines are in memory, and reads the file
+  // again for them: another program may write the file or the disk may fail in between. What
+  // is shown is then one whole reading of the file, or nothing; never old lines mixed with new.
+  const std::string old = NumberedLines(3000);
+  std::string firstChanged = old;
+  firstChanged.replace(0, 6, "LINE 1");
+  struct Case {
+    const char* what;
+    uint64_t offset;  // the change comes before the nth read that takes in this byte
+    int nth;
+    std::string content;  // the file afterwards; empty: its reading fails from there on
+    bool stamped;         // the change shows in the file's size or times
+    int lines;            // the lines shown
+    std::string first, last;
+  };
+  const Case cases[] = {
+      {"other lines", 20000, 2, NumberedLines(2500, "new line "), true, 2500, "new line 1",
+       "new line 2500"},
+      {"one line more", 20000, 2, old + "line 3001\r\n", true, 3001, "line 1", "line 3001"},
+      {"longer lines, unstamped", 20000, 2, NumberedLines(3000, "new line "), false, 3000,
+       "new line 1", "new line 3000"},
+      {"other letters on the first page, unstamped", 0, 3, firstChanged, false, 3000, "LINE 1",
+       "line 3000"},
+      {"the second reading fails", 20000, 2, "", true, 0, "", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string file = t.path("c/work/song.txt");
+    t.file("c/work/song.txt", old);
+    testing::ChangeBeforeReading(file, k.offset, k.nth, [&] {
+      if (k.content.empty()) {
+        testing::FailReadingFrom(file, k.offset);
+      } else if (k.stamped) {
+        t.file("c/work/song.txt", k.content);
+      } else {
+        testing::ServeInsteadOf(file, k.content);
+      }
+    });
+    Start();
+    const size_t free = s().console().FreeMemory();
+    s().press("F10");
+    Highlight("song");
+    s().press("Enter");
+    testing::ChangeBeforeReading("", 0, 0, {});
+    testing::FailReadingFrom("", 0);
+    ASSERT_TRUE(ViewerOpen());
+    testing::ServeInsteadOf("", {});
+    const std::string status = " File: SONG.TXT, " + std::to_string(k.lines) + " Lines,  ";
+    EXPECT_EQ(s().text(1, 15, static_cast<int>(status.size())), status);
+    EXPECT_EQ(TextRow(2), k.first);
+    s().press("End");
+    EXPECT_EQ(TextRow(k.lines == 0 ? 2 : 14), k.last);
+    if (k.lines == 0) {
+      EXPECT_EQ(s().console().FreeMemory(), free) << "no line block kept";
+    }
+    s().press("Esc");
+    EXPECT_EQ(s().console().FreeMemory(), free);
+  }
+}
+
 TEST_F(Viewer, AFileThatCannotBeOpenedShowsNoLines) {
   // Only reachable when the file goes away after the selector tested it.
   t.file("c/work/song.txt", "Am\r\n");
