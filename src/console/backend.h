@@ -79,7 +79,8 @@ class Backend {
   virtual void Present(const Display& display) = 0;
   // Sleeps for `ms` milliseconds (keys that arrive meanwhile are kept for the next poll).
   virtual void Sleep(int ms) = 0;
-  // In graphics mode: waits for the next tick of the frame clock.
+  // In graphics mode: waits for the next tick of the frame clock. A tick whose present would
+  // show nothing may pass at once, ahead of its time; a frame that shows goes out at its tick.
   virtual void WaitFrame() = 0;
 
   // 0 stops the tone.

@@ -94,6 +94,29 @@ TEST_P(GraphicsStage, DrawnInHalfBlocksAndLeftForTheTextScreen) {
 INSTANTIATE_TEST_SUITE_P(Palette, GraphicsStage, ::testing::Values("cells", "osc4"),
                          [](const auto& info) { return std::string(info.param); });
 
+// With the colours in the cells a frame goes out only as often as the byte budget allows, some
+// hundreds of milliseconds apart, and the palette's steps between them show nothing: a key
+// between two frames ends the picture before the next one.
+TEST(GraphicsStage, AKeyBetweenTwoFramesInTheCellsEndsThePictureBeforeTheNext) {
+  // Full colour, and the sixteen colours of plain xterm.
+  for (const auto& [term, colourTerm] : {std::pair{"xterm-256color", "truecolor"}, {"xterm", ""}}) {
+    PtyOptions options;
+    options.env = {{"TKS_PALETTE", "cells"}, {"TERM", term}, {"COLORTERM", colourTerm}};
+    PtyTerminal t(options);
+    ASSERT_TRUE(AtMainScreen(t));
+    const std::string before = Board(t);
+    t.Send(PtyTerminal::Key("F3"));
+    ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 80 * 25; }));
+    const size_t sent = t.Output().size();
+    t.Send(" ");
+    ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 0 && Board(t) == before; }));
+    EXPECT_EQ(t.Output().find("▀", sent), std::string::npos)
+        << term << ": a frame of the picture went out after the key";
+    t.Send(PtyTerminal::Key("Escape"));
+    ASSERT_TRUE(t.WaitExit());
+  }
+}
+
 // Without TKS_PALETTE the start-up probe decides: a terminal that answers the palette query gets
 // palette changes (and their reset at the end); one that does not gets its colours in the cells.
 TEST(GraphicsStage, PaletteChangesWhereTheTerminalAnswersThePaletteQuery) {

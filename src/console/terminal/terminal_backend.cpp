@@ -43,6 +43,8 @@ constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks 
 constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
+// A poll this soon after a read that found nothing is answered by that read (PollKeys).
+constexpr uint64_t kQuietReadUs = 1000;
 
 uint64_t SteadyUs() {
   return HostSteadyUs();
@@ -103,6 +105,10 @@ class TerminalBackend final : public Backend {
   void Render();
   void RenderSideBytes();
   int InputWaitMs();
+  // Whether the present after the frame clock's tick at `tickMs` would write nothing.
+  bool TickShowsNothing(uint64_t tickMs) const;
+  // Sleeps until `untilMs` on the steady clock, or until a key, Ctrl-C or an ending signal.
+  void SleepUntilKey(uint64_t untilMs);
   // Hands the decoded keys to the console unless `deliver` is false; ends the program after
   // SIGTERM or a hang-up.
   void TakeKeys(std::vector<Keystroke>& keys, bool deliver);
@@ -124,6 +130,9 @@ class TerminalBackend final : public Backend {
   std::string failure_;  // what ended it with 2, for standard error once the terminal is back
   bool suspendWanted_ = false;
   std::vector<int> signals_;  // the batch being handled, in the order the signals came
+  // When the last read ended finding neither input nor a signal (steady clock, microseconds);
+  // 0 after a read that found either.
+  uint64_t quietReadUs_ = 0;
 
   Display last_;
   bool haveLast_ = false;
@@ -132,6 +141,7 @@ class TerminalBackend final : public Backend {
   int askedColumns_ = 0;  // the width of a window we asked to grow from 24 to 25 rows
   bool noticeShown_ = false;
   uint64_t nextFrameMs_ = 0;
+  bool ticksPassed_ = false;  // frame ticks were passed without a sleep (WaitFrame)
   uint64_t nextTerminalCheckMs_ = 0;
   bool frameChanged_ = true;  // graphics: the pixels changed since they were last composed
   // Text mode: grid_ holds last_'s cells composed, but for the cells in changedCells_.
@@ -491,6 +501,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
   epoll_event events[2];
   const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
+  quietReadUs_ = n == 0 ? SteadyUs() : 0;
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
@@ -692,7 +703,16 @@ int TerminalBackend::InputWaitMs() {
 
 void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   const bool deliver = !tooSmall_;
-  ReadInput(0);
+  // The saver's loops poll several times between two sleeps: at the start of a light step, in
+  // the keyboard flush that shows its lights, after each frame of the picture. A poll that comes
+  // moments after a read found nothing could only learn of input that arrived in those
+  // microseconds, and the edge-triggered set goes on reporting such input to the next read, so
+  // it is read there, as if it had come a moment later. A pending Escape is read at once, as
+  // its delay may be over.
+  const uint64_t nowUs = SteadyUs();
+  const bool quiet = quietReadUs_ != 0 && nowUs - quietReadUs_ < kQuietReadUs &&
+                     decoder_.MsUntilExpiry(nowUs / 1000) < 0;
+  if (!quiet) ReadInput(0);
   TakeKeys(keys, deliver);
 }
 
@@ -740,10 +760,47 @@ void TerminalBackend::WaitFrame() {
   const uint64_t period = caps_.overSsh ? kFrameMsOverSsh : kFrameMs;
   uint64_t now = SteadyMs();
   // A slow terminal drops frames rather than queue them.
-  if (nextFrameMs_ == 0 || now > nextFrameMs_ + period) nextFrameMs_ = now;
-  if (nextFrameMs_ > now) Sleep(static_cast<int>(nextFrameMs_ - now));
+  if (nextFrameMs_ == 0 || now > nextFrameMs_ + period) {
+    nextFrameMs_ = now;
+    ticksPassed_ = false;
+  }
+  if (nextFrameMs_ > now) {
+    if (TickShowsNothing(nextFrameMs_)) {
+      // The tick passes at once, ahead of its time: the process sleeps only to the first tick
+      // whose present can show something, rather than waking at each tick for nothing.
+      ticksPassed_ = true;
+    } else if (ticksPassed_) {
+      // The ticks passed did not look for a key at their times; this sleep ends on one, so a
+      // key ends the picture no later than at the tick after it.
+      SleepUntilKey(nextFrameMs_);
+      ticksPassed_ = false;
+    } else {
+      Sleep(static_cast<int>(nextFrameMs_ - now));
+    }
+  }
   nextFrameMs_ += period;
   CheckEnd();
+}
+
+// With the colours in the cells and the pixels as they were, no frame goes out before
+// nextCellsFrameMs_ whatever the palette does (Render), so a present at an earlier tick writes
+// nothing, unless something else is due by then: the end of the lights stage. The probe's
+// answer could still change the way the palette is shown.
+bool TerminalBackend::TickShowsNothing(uint64_t tickMs) const {
+  if (!open_ || !held_ || tooSmall_ || !haveLast_ || last_.view.videoMode != 0x13) return false;
+  if (paletteIndexed_ || frameChanged_ || !renderer_.Valid() || probeUntilMs_ != 0) return false;
+  if (tickMs >= nextCellsFrameMs_) return false;
+  const uint64_t now = SteadyMs();
+  const int lights = lights_.MsUntilDue(now);
+  return lights < 0 || now + static_cast<uint64_t>(lights) > tickMs;
+}
+
+void TerminalBackend::SleepUntilKey(uint64_t untilMs) {
+  for (;;) {
+    const uint64_t now = SteadyMs();
+    if (now >= untilMs || endCode_ != 0 || break_ || !keys_.empty()) break;
+    ReadInput(static_cast<int>(untilMs - now));
+  }
 }
 
 void TerminalBackend::Tone(int hz) {
