@@ -48,7 +48,7 @@ void DrawStringNumbers(Program& p, bool clear) {
   c.TextAttribute(0x02);
   for (int n = 1; n <= kStrings; ++n) {
     if (clear) c.ClearToLineEnd();
-    c.WriteText(n);
+    c.WriteText(static_cast<char>('0' + n));  // one digit
     c.NewLine();
   }
 }
@@ -69,18 +69,22 @@ int FretRowColumn(const Program& p, int x, int fretRow) {
 
 void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
   Console& c = p.con;
+  const uint8_t colour = MarkerColour(p.state.ColourIndex);
+  const std::string_view marker = MarkerStyle(p.state.MarkerStyle);
   for (int f = 1; f <= kFretRows; ++f) {
     for (int s = 1; s <= kStrings; ++s) {
       if (!p.catalogue.Pressed(kind, shape, f, s)) continue;
-      c.TextAttribute(MarkerColour(p.state.ColourIndex));
+      c.TextAttribute(colour);
       c.MoveCursor(FretRowColumn(p, x, f), y + s - 1);
-      c.WriteText(MarkerStyle(p.state.MarkerStyle));
+      c.WriteText(marker);
       c.TextAttribute(0x07);
     }
   }
 }
 
-void DrawBaseFrets(Program& p, int y, int root, int kind) {
+namespace {
+
+void DrawBaseFretNumbers(Program& p, int y, int root, int kind) {
   Console& c = p.con;
   c.TextAttribute(0x0C);
   for (int shape = 1; shape <= kShapes; ++shape) {
@@ -92,6 +96,12 @@ void DrawBaseFrets(Program& p, int y, int root, int kind) {
     c.WriteText(' ');
   }
   c.TextAttribute(0x07);
+}
+
+}  // namespace
+
+void DrawBaseFrets(Program& p, int y, int root, int kind) {
+  DrawBaseFretNumbers(p, y, root, kind);
   if (p.state.ViewerOpen == 0) DrawKindList(p);
 }
 
@@ -129,8 +139,10 @@ void DrawBoardMarkers(Program& p) {
 }
 
 void DrawBoardLabels(Program& p) {
+  // The kind list beside the board is the same for its three rows: drawn once, ahead of them.
+  if (p.state.ViewerOpen == 0) DrawKindList(p);
   for (int r = 0; r < 3; ++r) {
-    DrawBaseFrets(p, kBoardRowTops[r] - 1, p.state.RootNote, p.state.TopKind + r);
+    DrawBaseFretNumbers(p, kBoardRowTops[r] - 1, p.state.RootNote, p.state.TopKind + r);
     DrawChordName(p, 35, kBoardRowTops[r] - 1, p.state.TopKind + r);
   }
 }

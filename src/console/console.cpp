@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "console/host_disk.h"
@@ -87,15 +89,69 @@ void Console::PutGlyph(uint8_t ch) {
     ++display_.view.cursorColumn;
 }
 
+namespace {
+
+// Whether one of the eight bytes of `w` is BEL, BS, LF or CR. The borrow trick finds a byte
+// below 14 (most text has none); then a byte equal to a code leaves a zero byte in `w ^ code`.
+bool HoldsControlCode(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  if (((w - 14 * kOnes) & ~w & kHighs) == 0) return false;
+  uint64_t zero = 0;
+  for (uint64_t code : {0x07ull, 0x08ull, 0x0Aull, 0x0Dull}) {
+    const uint64_t x = w ^ (code * kOnes);
+    zero |= (x - kOnes) & ~x & kHighs;
+  }
+  return zero != 0;
+}
+
+// Eight glyphs and their attribute as the sixteen bytes of their cells.
+void PutEightCells(uint8_t* cells, uint64_t glyphs, uint8_t attribute) {
+  const uint64_t attributes = uint64_t{attribute} * 0x0100010001000100ull;
+  for (int half = 0; half < 2; ++half) {
+    // The four glyphs of this half spread to every second byte.
+    uint64_t x = (glyphs >> (32 * half)) & 0xFFFFFFFFull;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x |= attributes;
+    if constexpr (std::endian::native != std::endian::little) x = __builtin_bswap64(x);
+    std::memcpy(cells + 8 * half, &x, 8);
+  }
+}
+
+}  // namespace
+
 void Console::WriteText(std::string_view text) {
   CheckBreak();
-  // The glyphs that land before the row's last column go straight into the cells; the last
-  // column (which moves the cursor to the next line) and the control codes take the full path.
+  // The glyphs that land before the row's last column go straight into the cells, eight at a
+  // time while no control code is among them; the last column (which moves the cursor to the
+  // next line) and the control codes take the full path.
   uint8_t* const cells = display_.cells.data();
   size_t i = 0;
   while (i < text.size()) {
     int column = display_.view.cursorColumn;
     const size_t rowStart = CellOffset(1, display_.view.cursorRow);
+    const auto putEight = [&](size_t from, int at) {
+      uint64_t glyphs;
+      std::memcpy(&glyphs, text.data() + from, 8);
+      if constexpr (std::endian::native != std::endian::little) glyphs = __builtin_bswap64(glyphs);
+      if (HoldsControlCode(glyphs)) return false;
+      PutEightCells(cells + rowStart + static_cast<size_t>(at - 1) * 2, glyphs, attribute_);
+      return true;
+    };
+    bool eightDone = false;
+    while (text.size() - i >= 8 && kColumns - column >= 8 && putEight(i, column)) {
+      i += 8;
+      column += 8;
+      eightDone = true;
+    }
+    // A tail of fewer than eight glyphs after eight were put: the eight that end with it, the
+    // cells before it written again as they are.
+    if (const size_t tail = std::min(text.size() - i, static_cast<size_t>(kColumns - column));
+        eightDone && tail > 0 && tail < 8 &&
+        putEight(i + tail - 8, column + static_cast<int>(tail) - 8)) {
+      i += tail;
+      column += static_cast<int>(tail);
+    }
     for (; i < text.size() && column < kColumns; ++i, ++column) {
       const uint8_t ch = static_cast<uint8_t>(text[i]);
       if (ch == 0x07 || ch == 0x08 || ch == 0x0A || ch == 0x0D) break;

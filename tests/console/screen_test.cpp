@@ -82,6 +82,33 @@ TEST_F(ScreenTest, StringsLandAsTheirCharactersOneByOne) {
   EXPECT_EQ(backend.Bells(), 4);
 }
 
+// Strings are taken eight glyphs at a time (a short tail with the glyphs before it): a control
+// code, or the row's end, at each place of such a group still ends it where it stands, and the
+// other low bytes are glyphs like any.
+TEST_F(ScreenTest, ControlCodesAtEveryPlaceOfAStringTakeEffect) {
+  for (char code : {'\x07', '\x08', '\x0A', '\x0D', '\x01', '\x0C', '\x0E'}) {
+    for (int at = 0; at < 30; ++at) {
+      std::string text;
+      for (int k = 0; k < 13 + at % 12; ++k) text += static_cast<char>(0xB0 + k);
+      if (at < static_cast<int>(text.size())) text[at] = code;
+      for (int column : {1, 58, 66, 70}) {
+        HeadlessBackend otherBackend;
+        Console byChar{otherBackend};
+        for (Console* c : {&con, &byChar}) {
+          c->TextAttribute(0x4F);
+          c->ClearScreen();
+          c->MoveCursor(column, 3);
+        }
+        con.WriteText(std::string_view(text));
+        for (char ch : text) byChar.WriteText(ch);
+        EXPECT_EQ(con.Cells(), byChar.Cells()) << int{code} << " at " << at << " from " << column;
+        EXPECT_EQ(con.CursorColumn(), byChar.CursorColumn());
+        EXPECT_EQ(con.CursorRow(), byChar.CursorRow());
+      }
+    }
+  }
+}
+
 TEST_F(ScreenTest, MoveCursorOffTheScreenIsIgnored) {
   con.MoveCursor(10, 10);
   for (auto [c, r] : {std::pair{0, 5}, {81, 5}, {5, 0}, {5, 26}}) con.MoveCursor(c, r);

@@ -256,15 +256,51 @@ TEST(Renderer, OnlyTheChangedCellsGiveTheSameFrames) {
       const bool all = round == 0 || (blinkVisible != blinkBefore && HasBlinkingCells(s.display));
       ComposeText(s.display, sc.style.tier, blinkVisible, kept, all ? nullptr : &cells);
       std::string out;
-      masked.Frame(kept,
-                   {s.display.view.cursorVisible, s.display.view.cursorColumn,
-                    s.display.view.cursorRow},
-                   out, all ? nullptr : &cells);
+      masked.Frame(
+          kept,
+          {s.display.view.cursorVisible, s.display.view.cursorColumn, s.display.view.cursorRow},
+          out, all ? nullptr : &cells);
       EXPECT_EQ(out, s.lastFrame) << "round " << round;
       before = s.display;
       blinkBefore = blinkVisible;
       if (HasFailure()) return;
     }
+  }
+}
+
+// The cells whose glyph or attribute byte differ, and no others: one byte changed at every
+// column, then random sets of cells of one row.
+TEST(Renderer, ChangedTextCellsAreExactlyTheCellsThatDiffer) {
+  std::mt19937 rng(21);
+  Display a;
+  for (auto& b : a.cells) b = static_cast<uint8_t>(rng());
+  for (int row : {0, 12, 24}) {
+    for (int col = 0; col < kColumns; ++col) {
+      for (int part = 0; part < 2; ++part) {
+        Display b = a;
+        b.cells[(row * kColumns + col) * 2 + part] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        const CellMask m = ChangedTextCells(a, b, row);
+        for (int c = 0; c < kColumns; ++c)
+          EXPECT_EQ(m.From(c) == c, c == col) << "row " << row << " col " << col << " at " << c;
+        if (HasFailure()) return;
+      }
+    }
+  }
+  for (int round = 0; round < 200; ++round) {
+    Display b = a;
+    const int row = static_cast<int>(rng() % kRows);
+    for (int k = 0; k < 1 + static_cast<int>(rng() % 30); ++k) {
+      const int col = static_cast<int>(rng() % kColumns);
+      b.cells[static_cast<size_t>((row * kColumns + col) * 2 + rng() % 2)] =
+          static_cast<uint8_t>(rng());
+    }
+    const CellMask m = ChangedTextCells(a, b, row);
+    for (int c = 0; c < kColumns; ++c) {
+      const size_t at = static_cast<size_t>((row * kColumns + c) * 2);
+      const bool differs = a.cells[at] != b.cells[at] || a.cells[at + 1] != b.cells[at + 1];
+      EXPECT_EQ(m.From(c) == c, differs) << "round " << round << " col " << c;
+    }
+    if (HasFailure()) return;
   }
 }
 

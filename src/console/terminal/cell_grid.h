@@ -53,6 +53,13 @@ struct CellMask {
     const uint64_t left = bits[1] & (~0ull << (column - 64));
     return left != 0 ? 64 + std::countr_zero(left) : kColumns;
   }
+  // Calls f(column) for each column in the mask, in order.
+  template <typename F>
+  void ForEach(F f) const {
+    for (uint64_t left = bits[0]; left != 0; left &= left - 1) f(std::countr_zero(left));
+    for (uint64_t left = bits[1] & All().bits[1]; left != 0; left &= left - 1)
+      f(64 + std::countr_zero(left));
+  }
   CellMask& operator|=(const CellMask& o) {
     bits[0] |= o.bits[0];
     bits[1] |= o.bits[1];

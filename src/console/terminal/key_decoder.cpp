@@ -146,23 +146,36 @@ Keystroke CodePointKey(long cp, int modifiers) {
   return kNone;
 }
 
-// Parameters of a CSI: numbers separated by ';' (sub-parameters after ':' are skipped).
-std::vector<int> Numbers(std::string_view params) {
-  std::vector<int> out;
+// Parameters of a CSI: numbers separated by ';' (sub-parameters after ':' are skipped), -1
+// for one left empty. No key has more than three, so only the first three are kept; size()
+// counts them all.
+struct CsiNumbers {
+  size_t count = 0;
+  int first[3] = {-1, -1, -1};
+  size_t size() const { return count; }
+  int operator[](size_t i) const { return first[i]; }
+};
+
+CsiNumbers Numbers(std::string_view params) {
+  CsiNumbers out;
   int value = -1;
   bool sub = false;
+  const auto add = [&] {
+    if (out.count < 3) out.first[out.count] = value;
+    ++out.count;
+  };
   for (char c : params) {
     if (c >= '0' && c <= '9') {
       if (!sub) value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 1 << 24);
     } else if (c == ':') {
       sub = true;
     } else if (c == ';') {
-      out.push_back(value);
+      add();
       value = -1;
       sub = false;
     }
   }
-  out.push_back(value);
+  add();
   return out;
 }
 
@@ -174,6 +187,7 @@ void KeyDecoder::AddKeyString(std::string_view bytes, Keystroke key) {
   const auto after = std::find_if(keyStrings_.begin(), keyStrings_.end(),
                                   [&](const auto& k) { return k.first.size() < bytes.size(); });
   keyStrings_.emplace(after, std::string(bytes), key);
+  keyStringStarts_[static_cast<uint8_t>(bytes[0])] = true;
 }
 
 KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystroke& key) {
@@ -204,7 +218,7 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
   if (prefix == 0 && i < s.size() && s[i] == '$') {
     used = i + 1;
     key = kNone;
-    const std::vector<int> n = Numbers(params);
+    const CsiNumbers n = Numbers(params);
     for (const NumberKey& k : kTildeKeys)
       if (k.number == n[0]) key = k.key;
     return IsNone(key) ? Result::Dropped : Result::Key;
@@ -218,7 +232,7 @@ KeyDecoder::Result KeyDecoder::ParseCsi(std::string_view s, size_t& used, Keystr
     return Result::Dropped;
   }
   used = i + 1;
-  const std::vector<int> n = Numbers(params);
+  const CsiNumbers n = Numbers(params);
   const int first = n[0];
   const int modifiers = n.size() > 1 && n[1] > 0 ? n[1] - 1 : 0;
   key = kNone;
@@ -346,16 +360,18 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, bool atEnd, size_t& 
                                         Keystroke& key) {
   // The terminal's own key strings first, longest first: a shorter one wins only once the bytes
   // can no longer become a longer one.
+  // Only the strings that begin with the first byte can match it or be waited for.
   bool prefixOfKnown = false;
-  for (const auto& [bytes, k] : keyStrings_) {
-    if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
-      if (prefixOfKnown && !atEnd) return Result::NeedMore;
-      used = bytes.size();
-      key = k;
-      return Result::Key;
+  if (keyStringStarts_[static_cast<uint8_t>(s[0])])
+    for (const auto& [bytes, k] : keyStrings_) {
+      if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
+        if (prefixOfKnown && !atEnd) return Result::NeedMore;
+        used = bytes.size();
+        key = k;
+        return Result::Key;
+      }
+      if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
     }
-    if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
-  }
   if (prefixOfKnown && !atEnd) return Result::NeedMore;
 
   const uint8_t b = static_cast<uint8_t>(s[0]);

@@ -15,6 +15,7 @@
 // ends was typed by a person: it reads as Alt and its letter, and what followed it as the keys
 // it was.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,6 +82,7 @@ class KeyDecoder {
   int delayMs_;
   bool cp866Input_ = false;
   std::vector<std::pair<std::string, Keystroke>> keyStrings_;
+  std::array<bool, 256> keyStringStarts_{};  // the first bytes of the key strings
   Replies replies_;
 };
 

@@ -209,8 +209,7 @@ char* Renderer::PutColour(uint32_t token, bool foreground, char* p) {
   return p + c.size;
 }
 
-char* Renderer::SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
-  if (fg == penFg_ && bg == penBg_) return p;
+char* Renderer::ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
   // A blank shows no foreground: change the background alone, or nothing.
   if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
     if (bg == penBg_) return p;
@@ -272,8 +271,9 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
 
 CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
   CellMask changed;
-  for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
+  maybe.ForEach([&](int col) {
     if (!Same(next[row * kColumns + col], shown_[row * kColumns + col])) changed.Set(col);
+  });
   return changed;
 }
 
@@ -394,9 +394,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
     // The row as the terminal now shows it.
     if (full) continue;
     if (cells) {
-      const CellMask& maybe = (*cells)[row];
-      for (int col = maybe.From(0); col < kColumns; col = maybe.From(col + 1))
-        shown_[row * kColumns + col] = next[row * kColumns + col];
+      (*cells)[row].ForEach(
+          [&](int col) { shown_[row * kColumns + col] = next[row * kColumns + col]; });
     } else {
       std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
     }

@@ -54,7 +54,11 @@ class Renderer {
   char* MoveTo(int column, int row, char* p);
   char* Move(const MovePlan& plan, int column, int row, char* p);  // as planned from here
   // `fgFree`: the cell is a blank, whose foreground does not show.
-  char* SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
+  char* SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
+    // Most cells of a run are in the pen of the cell before.
+    return fg == penFg_ && bg == penBg_ ? p : ChangePen(fg, bg, fgFree, p);
+  }
+  char* ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
   char* PutColour(uint32_t token, bool foreground, char* p);
   char* PutGlyph(const TermCell& c, char* p) const {
     const Glyph& g = glyphs_[c.glyph];

@@ -1,5 +1,6 @@
 #include "console/terminal/text_compose.h"
 
+#include <bit>
 #include <cstring>
 
 #include "console/vga_palette.h"
@@ -115,23 +116,32 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
   for (int row = 0; row < kRows; ++row) {
     const CellMask& m = (*cells)[row];
     if (!m.Any()) continue;
-    for (int col = m.From(0); col < kColumns; col = m.From(col + 1)) compose(row * kColumns + col);
+    m.ForEach([&](int col) { compose(row * kColumns + col); });
   }
 }
 
 CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
-  // Four cells to a word: a changed row of the screens here has most of its cells as they were.
+  // Four cells to a word, their differences found together: a changed row of the screens here
+  // has most of its cells as they were.
+  constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull, kTops = 0x8000800080008000ull;
+  // Moves the top bits of the four 16-bit lanes (bits 15, 31, 47, 63, shifted down by 15) to
+  // bits 48 to 51, with no other product landing there.
+  constexpr uint64_t kGather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
   CellMask changed;
   const size_t start = static_cast<size_t>(row) * kColumns * 2;
   for (int col = 0; col < kColumns; col += 4) {
     uint64_t x, y;
     std::memcpy(&x, &a.cells[start + static_cast<size_t>(col) * 2], 8);
     std::memcpy(&y, &b.cells[start + static_cast<size_t>(col) * 2], 8);
-    if (x == y) continue;
-    for (int k = col; k < col + 4; ++k) {
-      const size_t o = start + static_cast<size_t>(k) * 2;
-      if (a.cells[o] != b.cells[o] || a.cells[o + 1] != b.cells[o + 1]) changed.Set(k);
-    }
+    const uint64_t d = x ^ y;
+    if (d == 0) continue;
+    // A lane's top bit set when any of its 16 bits is; the lanes are the cells in order on a
+    // little-endian machine, and in reverse on a big-endian one.
+    const uint64_t tops = (((d & kLow15) + kLow15) | d) & kTops;
+    uint64_t four = (((tops >> 15) * kGather) >> 48) & 0xF;
+    if constexpr (std::endian::native != std::endian::little)
+      four = ((four & 1) << 3) | ((four & 2) << 1) | ((four & 4) >> 1) | ((four & 8) >> 3);
+    changed.bits[col >> 6] |= four << (col & 63);
   }
   return changed;
 }
