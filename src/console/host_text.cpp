@@ -7,8 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the processor has AVX2 is asked of the C library, which looked when the program
+// started: the compiler's own test runs CPUID a few dozen times at start-up, and each CPUID
+// traps to the hypervisor on a virtual machine (some 3.5 us apiece here).
+#if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>)
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #define TKS_AVX2_SCAN 1
 #endif
 
@@ -161,7 +165,7 @@ size_t PlainLength(std::string_view text, char previous) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t pos = 1;
 #if defined(TKS_AVX2_SCAN)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
   if (avx2) pos = PlainBlocksAvx2(bytes, pos, text.size());
 #endif
 #if defined(__SSE2__)
