@@ -55,9 +55,26 @@ void DrawStringNumbers(Program& p, bool clear) {
 
 void DrawEmptyGrid(Program& p, int x, int y) {
   const auto& lines = GridLines(p.options.leftHanded);
+  Console& c = p.con;
+  // A board redraws fifteen of these at every scroll: where the lines fit before the row's last
+  // column, their glyphs go into the cells in the current attribute as writing them would put
+  // them there, with the cursor left where the writing leaves it.
+  if (x >= 1 && x + kDiagramWidth < kColumns && y >= 1 && y + kStrings - 1 <= kRows) {
+    auto& cells = c.Cells();
+    const uint8_t attribute = c.TextAttribute();
+    for (int s = 0; s < kStrings; ++s) {
+      uint8_t* cell = &cells[CellOffset(x, y + s)];
+      for (char glyph : lines[s]) {
+        *cell++ = static_cast<uint8_t>(glyph);
+        *cell++ = attribute;
+      }
+    }
+    c.MoveCursor(x + static_cast<int>(lines[kStrings - 1].size()), y + kStrings - 1);
+    return;
+  }
   for (int s = 0; s < kStrings; ++s) {
-    p.con.MoveCursor(x, y + s);
-    p.con.WriteText(lines[s]);
+    c.MoveCursor(x, y + s);
+    c.WriteText(lines[s]);
   }
 }
 
