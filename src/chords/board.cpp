@@ -64,12 +64,13 @@ void DrawEmptyGrid(Program& p, int x, int y) {
     const uint8_t attribute = c.TextAttribute();
     for (int s = 0; s < kStrings; ++s) {
       uint8_t* cell = &cells[CellOffset(x, y + s)];
-      for (char glyph : lines[s]) {
-        *cell++ = static_cast<uint8_t>(glyph);
-        *cell++ = attribute;
+      const char* glyphs = lines[s].data();
+      for (int k = 0; k < kDiagramWidth; ++k) {
+        cell[2 * k] = static_cast<uint8_t>(glyphs[k]);
+        cell[2 * k + 1] = attribute;
       }
     }
-    c.MoveCursor(x + static_cast<int>(lines[kStrings - 1].size()), y + kStrings - 1);
+    c.MoveCursor(x + kDiagramWidth, y + kStrings - 1);
     return;
   }
   for (int s = 0; s < kStrings; ++s) {
