@@ -70,7 +70,8 @@ value() { awk -v k="$2" '$1 == k && $2 != "nan" && $2 != "-nan" { print $2 }' "$
 # The programs wait side by side over the same seconds: ours at the main screen with the saver
 # switched off (F4), in the saver's light stage (after 25 idle seconds), in its picture (F3) on
 # each terminal path (palette sequences, colours in the cells, the sixteen ANSI colours); the
-# floor (one wake-up a second writing the clock's bytes); and top refreshing each second.
+# floor (one wake-up a second writing the clock's bytes); the light stage's floor (ten wake-ups a
+# second writing the lights' title); and top refreshing each second.
 echo "== figure 4 runs in the background for $((wait_s + 28)) s" >&2
 idle_pids=()
 idle() {  # idle NAME WARMUP ARGS... -- CMD
@@ -85,6 +86,7 @@ idle picture-osc4 1 --env TKS_PALETTE=osc4 --prep Enter,F3 -- "$bin"
 idle picture-cells 1 --env TKS_PALETTE=cells --prep Enter,F3 -- "$bin"
 idle picture-16 1 --env TERM=xterm --env COLORTERM= --prep Enter,F3 -- "$bin"
 idle floor 1 -- "$floor/floor_wait"
+idle light-floor 28 -- "$floor/floor_lights"
 idle top 1 -- top -d 1
 
 # ---------------------------------------------------------------- 3: bytes per key
@@ -225,7 +227,8 @@ table="$out/table.md"
   row 4 "CPU waiting at the main screen" "$(value "$out/idle-main.txt" core_percent)" "$c_floor" \
     "top -d 1" "$c_top" " %" "< 0.1 %" ours "<" 0.1
   row 4 "CPU in the saver's light stage ($(or_na "$(value "$out/idle-light.txt" title_changes)") light changes seen)" \
-    "$(value "$out/idle-light.txt" core_percent)" "" "top -d 1" "$c_top" " %" "< 0.1 %" ours "<" 0.1
+    "$(value "$out/idle-light.txt" core_percent)" "$(value "$out/idle-light-floor.txt" core_percent)" \
+    "top -d 1" "$c_top" " %" "< 0.1 %" ours "<" 0.1
   for path in osc4 cells 16; do
     f="$out/idle-picture-$path.txt"
     case $path in osc4) pn="palette sequences" ;; cells) pn="colours in the cells" ;; 16) pn="16 colours" ;; esac

@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TKS_AVX2_SCAN 1
+#endif
 
 #include "console/cp866.h"
 #include "console/host_encoding.h"
@@ -119,6 +123,30 @@ std::optional<std::array<char, 128>> UpperHalf(std::string_view encoding) {
   return std::nullopt;
 }
 
+#if defined(TKS_AVX2_SCAN)
+// The blocks of PlainLength 32 bytes at a time, where the processor has AVX2: from `pos` to the
+// block that holds the first odd byte, or to the last whole block.
+__attribute__((target("avx2"))) size_t PlainBlocksAvx2(const unsigned char* bytes, size_t pos,
+                                                       size_t size) {
+  const __m256i tab = _mm256_set1_epi8('\t'), lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  for (; pos + 64 <= size; pos += 64) {
+    __m256i odd = _mm256_setzero_si256();
+    for (size_t half = 0; half < 64; half += 32) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + pos + half));
+      const __m256i before =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + pos + half - 1));
+      const __m256i loneLf =
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(before, cr), _mm256_cmpeq_epi8(c, lf));
+      odd = _mm256_or_si256(odd,
+                            _mm256_or_si256(c, _mm256_or_si256(_mm256_cmpeq_epi8(c, tab), loneLf)));
+    }
+    if (_mm256_movemask_epi8(odd) != 0) break;
+  }
+  return pos;
+}
+#endif
+
 }  // namespace
 
 size_t PlainLength(std::string_view text, char previous) {
@@ -132,6 +160,10 @@ size_t PlainLength(std::string_view text, char previous) {
   constexpr size_t kBlock = 64;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t pos = 1;
+#if defined(TKS_AVX2_SCAN)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) pos = PlainBlocksAvx2(bytes, pos, text.size());
+#endif
 #if defined(__SSE2__)
   // Sixteen bytes and the sixteen ahead of them by one at a time: the high bit of each byte,
   // its tab and its LF without a CR ahead go into one mask.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -196,6 +197,22 @@ TEST(Lights, ShownInTheTitleAndTheTitleGivenBack) {
   ASSERT_NE(restored, std::string::npos);
   ASSERT_NE(lastTitle, std::string::npos);
   EXPECT_GT(restored, lastTitle) << "the title is put back after the last change";
+}
+
+// A crash in the middle of the stage gives the title back as an exit does: the plain name, for
+// a terminal without a title stack, then the terminal's own title.
+TEST(Lights, ACrashDuringTheStageGivesTheTitleBack) {
+  PtyTerminal t;
+  ASSERT_TRUE(AtMainScreen(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Title().find("NUM") != std::string::npos; }, 40000));
+  t.Signal(SIGSEGV);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 128 + SIGSEGV);
+  const std::string& out = t.Output();
+  const size_t lastTitle = out.rfind("\x1b]2;");
+  ASSERT_NE(lastTitle, std::string::npos);
+  const std::string givenBack = "\x1b]2;Tablaturoskope\a\x1b[23;2t";
+  EXPECT_EQ(out.substr(lastTitle, givenBack.size()), givenBack);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 
+#include <array>
+
 namespace tks {
 
 namespace {
@@ -39,6 +41,19 @@ class TtyLeds final : public LedDevice {
 
 bool AnyLit(const LockStates& locks) {
   return locks.caps || locks.num || locks.scroll;
+}
+
+// The title bytes of each set of lights, by its LED bits, made once: the chase shows a new one
+// every 100 ms.
+const std::string& LightsTitleBytes(const LockStates& locks) {
+  static const std::array<std::string, 8> bytes = [] {
+    std::array<std::string, 8> made;
+    for (int bits = 0; bits < 8; ++bits)
+      made[bits] = TitleBytes(
+          LightsTitle({(bits & LED_CAP) != 0, (bits & LED_NUM) != 0, (bits & LED_SCR) != 0}));
+    return made;
+  }();
+  return bytes[LedBits(locks)];
 }
 
 }  // namespace
@@ -121,7 +136,7 @@ void LightsOutput::Show(const LockStates& locks, uint64_t nowMs) {
 
 void LightsOutput::AppendTerminalBytes(uint64_t nowMs, std::string& out) {
   if (active_ && !AnyLit(shown_) && nowMs >= offSinceMs_ + kLightsStageEndMs) EndStage(out);
-  if (dirty_ && way_ == LightsWay::Title) out += TitleBytes(LightsTitle(shown_));
+  if (dirty_ && way_ == LightsWay::Title) out += LightsTitleBytes(shown_);
   dirty_ = false;
 }
 

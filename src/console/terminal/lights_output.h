@@ -80,6 +80,8 @@ class LightsOutput {
   void Close();
 
   LightsWay Way() const { return way_; }
+  // Whether a stage is shown and not given back: what LeaveBytes gives depends on it alone.
+  bool StageShown() const { return active_; }
 
  private:
   void EndStage(std::string& out);

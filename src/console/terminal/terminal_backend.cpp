@@ -156,8 +156,9 @@ class TerminalBackend final : public Backend {
   bool paletteAnswered_ = false;  // the terminal answered the palette query of the probe
   uint64_t probeUntilMs_ = 0;     // while the probe's answers may still come; 0 after
   PaletteSync palette_;
-  std::string armedLeave_;  // what the crash path writes
-  bool blinking_ = false;   // the shown screen has blinking cells
+  std::string armedLeave_;        // what the crash path writes
+  bool armedStageShown_ = false;  // armedLeave_ was made while a lights stage was shown
+  bool blinking_ = false;         // the shown screen has blinking cells
   uint32_t blinkRows_ = 0;  // the rows of last_ with the blink bit in an attribute (bit per row)
   bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
@@ -302,6 +303,7 @@ std::string TerminalBackend::LeaveBytes() const {
 
 void TerminalBackend::ArmEmergencyRestore() {
   armedLeave_ = LeaveBytes();
+  armedStageShown_ = lights_.StageShown();
   SetEmergencyRestore(tty_.fd, tty_.saved, armedLeave_);
 }
 
@@ -359,7 +361,8 @@ void TerminalBackend::Render() {
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
-  if (!out_.empty()) ArmEmergencyRestore();  // the title may have been pushed
+  // The leave bytes follow the lights' stage: the plain name goes back while one is shown.
+  if (lights_.StageShown() != armedStageShown_) ArmEmergencyRestore();
   if (!haveLast_ || (tooSmall_ && noticeShown_)) {
     Write(out_);
     return;
@@ -493,8 +496,7 @@ void TerminalBackend::RenderSideBytes() {
   out_.clear();
   tones_.AppendTerminalBytes(out_);
   lights_.AppendTerminalBytes(SteadyMs(), out_);
-  if (out_.empty()) return;
-  ArmEmergencyRestore();
+  if (lights_.StageShown() != armedStageShown_) ArmEmergencyRestore();
   Write(out_);
 }
 
