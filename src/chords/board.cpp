@@ -55,9 +55,27 @@ void DrawStringNumbers(Program& p, bool clear) {
 
 void DrawEmptyGrid(Program& p, int x, int y) {
   const auto& lines = GridLines(p.options.leftHanded);
+  Console& c = p.con;
+  // A board redraws fifteen of these at every scroll: where the lines fit before the row's last
+  // column, their glyphs go into the cells in the current attribute as writing them would put
+  // them there, with the cursor left where the writing leaves it.
+  if (x >= 1 && x + kDiagramWidth < kColumns && y >= 1 && y + kStrings - 1 <= kRows) {
+    auto& cells = c.Cells();
+    const uint8_t attribute = c.TextAttribute();
+    for (int s = 0; s < kStrings; ++s) {
+      uint8_t* cell = &cells[CellOffset(x, y + s)];
+      const char* glyphs = lines[s].data();
+      for (int k = 0; k < kDiagramWidth; ++k) {
+        cell[2 * k] = static_cast<uint8_t>(glyphs[k]);
+        cell[2 * k + 1] = attribute;
+      }
+    }
+    c.MoveCursor(x + kDiagramWidth, y + kStrings - 1);
+    return;
+  }
   for (int s = 0; s < kStrings; ++s) {
-    p.con.MoveCursor(x, y + s);
-    p.con.WriteText(lines[s]);
+    c.MoveCursor(x, y + s);
+    c.WriteText(lines[s]);
   }
 }
 

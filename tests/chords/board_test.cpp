@@ -19,6 +19,28 @@ TEST_F(BoardTest, EmptyGridIsSixLinesOfFourFretsInTheCurrentAttribute) {
   EXPECT_EQ(At(29, 14), 0x07);
 }
 
+// For either hand, in the attribute in force, with the cells beside it untouched and the
+// cursor after its last line, as the writing of its lines leaves it.
+TEST_F(BoardTest, EmptyGridOfEitherHandEndsWithTheCursorAfterItsLastLine) {
+  for (bool left : {false, true}) {
+    p.options.leftHanded = left;
+    con.TextAttribute(0x07);
+    con.ClearScreen();
+    con.TextAttribute(0x1E);
+    DrawEmptyGrid(p, 62, 16);
+    EXPECT_EQ(Text(62, 16, 13), left ? "┬──┬──┬──┬──┐" : "┌──┬──┬──┬──┬");
+    EXPECT_EQ(Text(62, 18, 13), left ? "┼──┼──┼──┼──┤" : "├──┼──┼──┼──┼");
+    EXPECT_EQ(Text(62, 21, 13), left ? "┴──┴──┴──┴──┘" : "└──┴──┴──┴──┴");
+    EXPECT_EQ(At(62, 16), 0x1E);
+    EXPECT_EQ(At(74, 21), 0x1E);
+    EXPECT_EQ(At(61, 18), 0x07);
+    EXPECT_EQ(At(75, 21), 0x07);
+    EXPECT_EQ(At(62, 22), 0x07);
+    EXPECT_EQ(con.CursorColumn(), 75);
+    EXPECT_EQ(con.CursorRow(), 21);
+  }
+}
+
 TEST_F(BoardTest, MarkersTakeStyleAndColourAndReplaceTheirCellsOnly) {
   con.TextAttribute(0x07);
   DrawEmptyGrid(p, 2, 2);

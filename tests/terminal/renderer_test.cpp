@@ -304,6 +304,20 @@ TEST(Renderer, ChangedTextCellsAreExactlyTheCellsThatDiffer) {
   }
 }
 
+// A row blinks where an attribute byte of it has bit 7, never for a glyph byte that has it.
+TEST(Renderer, RowsWithBlinkBitsAreFoundByTheirAttributesOnly) {
+  for (int col : {0, 3, 4, 39, 79}) {
+    Display d;
+    for (size_t i = 0; i < d.cells.size(); i += 2) d.cells[i] = 0xDB, d.cells[i + 1] = 0x1E;
+    d.cells[(7 * kColumns + col) * 2 + 1] = 0x9E;
+    for (int row = 0; row < kRows; ++row)
+      EXPECT_EQ(RowHasBlinkBits(d, row), row == 7) << "col " << col << " row " << row;
+    d.cells[(7 * kColumns + col) * 2 + 1] = 0x1E;
+    d.cells[(7 * kColumns + col) * 2] = 0x80;
+    EXPECT_FALSE(RowHasBlinkBits(d, 7)) << "col " << col;
+  }
+}
+
 TEST(Renderer, NothingChangedSendsNothing) {
   Screen s({});
   std::mt19937 rng(3);

@@ -33,6 +33,16 @@ constexpr size_t kRowBound = kColumns * kCellBound;
 constexpr size_t kTailBound = 64;  // the cursor's move and its show or hide
 
 char* PutNumber(char* p, int n) {
+  // Rows, columns and steps are mostly one or two digits.
+  if (n >= 0 && n < 10) {
+    *p = static_cast<char>('0' + n);
+    return p + 1;
+  }
+  if (n >= 10 && n < 100) {
+    p[0] = static_cast<char>('0' + n / 10);
+    p[1] = static_cast<char>('0' + n % 10);
+    return p + 2;
+  }
   return std::to_chars(p, p + 11, n).ptr;
 }
 
@@ -345,10 +355,10 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
       if (tr != atRow_ || tc != atColumn_) {
         // Bridge a short gap of unchanged cells in the current pen by writing them again,
         // when that is no longer than moving the cursor.
-        const MovePlan plan = PlanMove(tc, tr);
         bool bridged = false;
         if (tr == atRow_ && atColumn_ >= 0 && tc > atColumn_ && tc - atColumn_ <= 8) {
-          const size_t move = static_cast<size_t>(plan.size);
+          // The move would be ESC [ n C, shorter than any absolute form this far right.
+          const size_t move = static_cast<size_t>(StepSize(tc - atColumn_));
           const int from = i - (tc - atColumn_);
           size_t cost = 0;
           bool samePen = true;
@@ -363,7 +373,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
           }
         }
         if (!bridged) {
-          p = Move(plan, tc, tr, p);
+          p = Move(PlanMove(tc, tr), tc, tr, p);
           ++runs;
         }
       }

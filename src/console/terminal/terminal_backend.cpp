@@ -159,6 +159,7 @@ class TerminalBackend final : public Backend {
   std::string armedLeave_;        // what the crash path writes
   bool armedStageShown_ = false;  // armedLeave_ was made while a lights stage was shown
   bool blinking_ = false;         // the shown screen has blinking cells
+  uint32_t blinkRows_ = 0;  // the rows of last_ with the blink bit in an attribute (bit per row)
   bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
   CellMasks composedCells_{};  // the cells the frame being rendered composed again
@@ -460,14 +461,18 @@ void TerminalBackend::Present(const Display& display) {
     RenderSideBytes();
     return;
   }
-  for (int row = 0; row < kRows; ++row)
-    if (std::memcmp(&last_.cells[row * kColumns * 2], &display.cells[row * kColumns * 2],
-                    kColumns * 2) != 0)
-      changedCells_[row] |= ChangedTextCells(last_, display, row);
+  // Only the rows that changed are compared cell by cell, copied, and looked at for blinking.
+  for (int row = 0; row < kRows; ++row) {
+    const size_t at = static_cast<size_t>(row) * kColumns * 2;
+    if (std::memcmp(&last_.cells[at], &display.cells[at], kColumns * 2) == 0) continue;
+    changedCells_[row] |= ChangedTextCells(last_, display, row);
+    std::memcpy(&last_.cells[at], &display.cells[at], kColumns * 2);
+    const uint32_t bit = 1u << row;
+    blinkRows_ = RowHasBlinkBits(last_, row) ? blinkRows_ | bit : blinkRows_ & ~bit;
+  }
   if (last_.view.videoMode != display.view.videoMode ||
       last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;
-  last_.cells = display.cells;
   last_.view = display.view;
   if (display.view.videoMode == 0x13) {
     // Copied only when the pixels changed: the saver's picture stays and its palette cycles.
@@ -482,7 +487,7 @@ void TerminalBackend::Present(const Display& display) {
     frameChanged_ = true;
   }
   haveLast_ = true;
-  blinking_ = HasBlinkingCells(last_);
+  blinking_ = last_.view.blinkEnabled && last_.view.videoMode != 0x13 && blinkRows_ != 0;
   Render();
 }
 

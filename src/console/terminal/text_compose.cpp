@@ -146,6 +146,22 @@ CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
   return changed;
 }
 
+bool RowHasBlinkBits(const Display& display, int row) {
+  // Eight bytes at a time: the blink bit of each attribute byte, the odd ones.
+  uint64_t bits = 0;
+  const size_t start = static_cast<size_t>(row) * kColumns * 2;
+  for (size_t i = start; i < start + kColumns * 2; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, &display.cells[i], 8);
+    bits |= word;
+  }
+  uint8_t bytes[8];
+  std::memcpy(bytes, &bits, 8);
+  for (int i = 1; i < 8; i += 2)
+    if (bytes[i] & 0x80) return true;
+  return false;
+}
+
 bool HasBlinkingCells(const Display& display) {
   if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
   // Eight bytes at a time: the blink bit of each attribute byte, the odd ones. Checked at every

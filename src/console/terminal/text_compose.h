@@ -28,5 +28,7 @@ CellMask ChangedTextCells(const Display& a, const Display& b, int row);
 
 // True when some cell blinks (attribute bit 7 with blinking on).
 bool HasBlinkingCells(const Display& display);
+// True when an attribute of row `row` (0-based) has its blink bit, whatever the mode.
+bool RowHasBlinkBits(const Display& display, int row);
 
 }  // namespace tks
