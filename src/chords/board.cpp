@@ -84,7 +84,24 @@ void WriteGlyphsAt(Console& c, int column, int row, std::string_view glyphs) {
 
 void DrawEmptyGrid(Program& p, int x, int y) {
   const auto& lines = GridLines(p.options.leftHanded);
-  for (int s = 0; s < kStrings; ++s) WriteGlyphsAt(p.con, x, y + s, lines[s]);
+  Console& c = p.con;
+  // Where the whole diagram fits before the rows' last column, its lines (box glyphs, none a
+  // control code) go into the cells a diagram's width at a time, as writing them would put them.
+  if (x >= 1 && x + kDiagramWidth < kColumns && y >= 1 && y + kStrings - 1 <= kRows) {
+    auto& cells = c.Cells();
+    const uint8_t attribute = c.TextAttribute();
+    for (int s = 0; s < kStrings; ++s) {
+      uint8_t* cell = &cells[CellOffset(x, y + s)];
+      const char* glyphs = lines[s].data();
+      for (int k = 0; k < kDiagramWidth; ++k) {
+        cell[2 * k] = static_cast<uint8_t>(glyphs[k]);
+        cell[2 * k + 1] = attribute;
+      }
+    }
+    c.MoveCursor(x + kDiagramWidth, y + kStrings - 1);
+    return;
+  }
+  for (int s = 0; s < kStrings; ++s) WriteGlyphsAt(c, x, y + s, lines[s]);
 }
 
 int FretRowColumn(const Program& p, int x, int fretRow) {
