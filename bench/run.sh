@@ -71,7 +71,8 @@ value() { awk -v k="$2" '$1 == k && $2 != "nan" && $2 != "-nan" { print $2 }' "$
 # switched off (F4), in the saver's light stage (after 25 idle seconds), in its picture (F3) on
 # each terminal path (palette sequences, colours in the cells, the sixteen ANSI colours); the
 # floor (one wake-up a second writing the clock's bytes); the light stage's floor (ten wake-ups a
-# second writing the lights' title); and top refreshing each second.
+# second writing the lights' title) and the palette path's (30 wake-ups a second writing the
+# pattern's palette entries); and top refreshing each second.
 echo "== figure 4 runs in the background for $((wait_s + 28)) s" >&2
 idle_pids=()
 idle() {  # idle NAME WARMUP ARGS... -- CMD
@@ -87,6 +88,7 @@ idle picture-cells 1 --env TKS_PALETTE=cells --prep Enter,F3 -- "$bin"
 idle picture-16 1 --env TERM=xterm --env COLORTERM= --prep Enter,F3 -- "$bin"
 idle floor 1 -- "$floor/floor_wait"
 idle light-floor 28 -- "$floor/floor_lights"
+idle picture-floor 1 -- "$floor/floor_palette"
 idle top 1 -- top -d 1
 
 # ---------------------------------------------------------------- 3: bytes per key
@@ -232,7 +234,9 @@ table="$out/table.md"
   for path in osc4 cells 16; do
     f="$out/idle-picture-$path.txt"
     case $path in osc4) pn="palette sequences" ;; cells) pn="colours in the cells" ;; 16) pn="16 colours" ;; esac
-    row 4 "CPU in the saver's picture, $pn" "$(value "$f" core_percent)" "" "top -d 1" "$c_top" \
+    pf=""
+    [ "$path" = osc4 ] && pf=$(value "$out/idle-picture-floor.txt" core_percent)
+    row 4 "CPU in the saver's picture, $pn" "$(value "$f" core_percent)" "$pf" "top -d 1" "$c_top" \
       " %" "<= 0.3 %" ours "<=" 0.3
     row 4 "... bytes written per second" "$(rate "$(value "$f" bytes_written)" "$(value "$f" seconds)")" \
       "" "top -d 1" "$(rate "$(value "$out/idle-top.txt" bytes_written)" "$(value "$out/idle-top.txt" seconds)")" \
