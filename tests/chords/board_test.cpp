@@ -58,6 +58,15 @@ TEST_F(BoardTest, MarkersTakeStyleAndColourAndReplaceTheirCellsOnly) {
   EXPECT_EQ(con.TextAttribute(), 0x07);
 }
 
+TEST_F(BoardTest, MarkersLeaveTheCursorAfterTheLastOneDrawn) {
+  con.TextAttribute(0x07);
+  DrawEmptyGrid(p, 2, 2);
+  DrawShapeMarkers(p, 1, 1, 2, 2);  // 1 1 2 3 3 1: fret row 3 on string 5 comes last
+  EXPECT_EQ(con.CursorColumn(), 11);
+  EXPECT_EQ(con.CursorRow(), 6);
+  EXPECT_EQ(con.TextAttribute(), 0x07);
+}
+
 TEST_F(BoardTest, ShapeWithoutACellOnAStringLeavesItsLineBare) {
   con.TextAttribute(0x07);
   DrawEmptyGrid(p, 47, 2);
