@@ -26,10 +26,15 @@ struct Directive {
   std::string_view value;
 };
 
+// A directive's line is braced once its blanks are trimmed; nothing else of it decides that.
+bool IsDirectiveLine(std::string_view trimmed) {
+  return trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
 // "{title: Song}" as a directive; false for a line that is none.
 bool ReadDirective(std::string_view line, Directive& d) {
   line = Trimmed(line);
-  if (line.size() < 2 || line.front() != '{' || line.back() != '}') return false;
+  if (!IsDirectiveLine(line)) return false;
   line = line.substr(1, line.size() - 2);
   const size_t sep = line.find_first_of(": ");
   d.name = Lower(Trimmed(line.substr(0, sep)));
@@ -63,9 +68,10 @@ bool IsChordProName(std::string_view name) {
   return false;
 }
 
+// Run on every line of a plain text as it is read, so the directive is only recognised, never
+// read into its name and value.
 bool ChordProMarks::Take(std::string_view line) {
-  Directive d;
-  directive = directive || ReadDirective(line, d);
+  directive = directive || IsDirectiveLine(Trimmed(line));
   chord = chord || HasBracketChord(line);
   return directive && chord;
 }
