@@ -146,13 +146,15 @@ CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
   return changed;
 }
 
-bool RowHasBlinkBits(const Display& display, int row) {
-  // Eight bytes at a time: the blink bit of each attribute byte, the odd ones.
+namespace {
+
+// Whether any attribute byte (the odd ones) among `size` bytes of cells from `cells` has its blink
+// bit set, eight bytes at a time.
+bool BlinkBitAmong(const uint8_t* cells, size_t size) {
   uint64_t bits = 0;
-  const size_t start = static_cast<size_t>(row) * kColumns * 2;
-  for (size_t i = start; i < start + kColumns * 2; i += 8) {
+  for (size_t i = 0; i < size; i += 8) {
     uint64_t word;
-    std::memcpy(&word, &display.cells[i], 8);
+    std::memcpy(&word, cells + i, 8);
     bits |= word;
   }
   uint8_t bytes[8];
@@ -162,21 +164,15 @@ bool RowHasBlinkBits(const Display& display, int row) {
   return false;
 }
 
+}  // namespace
+
+bool RowHasBlinkBits(const Display& display, int row) {
+  return BlinkBitAmong(&display.cells[static_cast<size_t>(row) * kColumns * 2], kColumns * 2);
+}
+
 bool HasBlinkingCells(const Display& display) {
   if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
-  // Eight bytes at a time: the blink bit of each attribute byte, the odd ones. Checked at every
-  // present that changed a cell.
-  uint64_t bits = 0;
-  for (size_t i = 0; i < display.cells.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, &display.cells[i], 8);
-    bits |= word;
-  }
-  uint8_t bytes[8];
-  std::memcpy(bytes, &bits, 8);
-  for (int i = 1; i < 8; i += 2)
-    if (bytes[i] & 0x80) return true;
-  return false;
+  return BlinkBitAmong(display.cells.data(), display.cells.size());
 }
 
 }  // namespace tks
