@@ -9,8 +9,11 @@
 #endif
 // Whether the processor has AVX2 is asked of the C library, which looked when the program
 // started: the compiler's own test runs CPUID a few dozen times at start-up, and each CPUID
-// traps to the hypervisor on a virtual machine (some 3.5 us apiece here).
-#if defined(__x86_64__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>)
+// traps to the hypervisor on a virtual machine (some 3.5 us apiece here). The C library's header
+// spells its answers in C's _Bool, which clang's C++ does not take, so a clang build keeps to the
+// sixteen-byte scan.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
 #include <immintrin.h>
 #include <sys/platform/x86.h>
 #define TKS_AVX2_SCAN 1
