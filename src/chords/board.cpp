@@ -53,55 +53,12 @@ void DrawStringNumbers(Program& p, bool clear) {
   }
 }
 
-namespace {
-
-// A scroll of the board draws fifteen empty diagrams and their markers again. Where `glyphs`
-// (no control code among them) end before the row's last column, they go into the cells from
-// (column, row) in the current attribute, the cursor after them, as moving there and writing
-// them does; anywhere else nothing is done and the answer is false.
-bool PutGlyphsAt(Console& c, int column, int row, std::string_view glyphs) {
-  const int end = column + static_cast<int>(glyphs.size());
-  if (column < 1 || end > kColumns || row < 1 || row > kRows) return false;
-  for (char g : glyphs)
-    if (g == '\a' || g == '\b' || g == '\n' || g == '\r') return false;
-  uint8_t* cell = &c.Cells()[CellOffset(column, row)];
-  const uint8_t attribute = c.TextAttribute();
-  for (char g : glyphs) {
-    *cell++ = static_cast<uint8_t>(g);
-    *cell++ = attribute;
-  }
-  c.MoveCursor(end, row);
-  return true;
-}
-
-void WriteGlyphsAt(Console& c, int column, int row, std::string_view glyphs) {
-  if (PutGlyphsAt(c, column, row, glyphs)) return;
-  c.MoveCursor(column, row);
-  c.WriteText(glyphs);
-}
-
-}  // namespace
-
 void DrawEmptyGrid(Program& p, int x, int y) {
   const auto& lines = GridLines(p.options.leftHanded);
-  Console& c = p.con;
-  // Where the whole diagram fits before the rows' last column, its lines (box glyphs, none a
-  // control code) go into the cells a diagram's width at a time, as writing them would put them.
-  if (x >= 1 && x + kDiagramWidth < kColumns && y >= 1 && y + kStrings - 1 <= kRows) {
-    auto& cells = c.Cells();
-    const uint8_t attribute = c.TextAttribute();
-    for (int s = 0; s < kStrings; ++s) {
-      uint8_t* cell = &cells[CellOffset(x, y + s)];
-      const char* glyphs = lines[s].data();
-      for (int k = 0; k < kDiagramWidth; ++k) {
-        cell[2 * k] = static_cast<uint8_t>(glyphs[k]);
-        cell[2 * k + 1] = attribute;
-      }
-    }
-    c.MoveCursor(x + kDiagramWidth, y + kStrings - 1);
-    return;
+  for (int s = 0; s < kStrings; ++s) {
+    p.con.MoveCursor(x, y + s);
+    p.con.WriteText(lines[s]);
   }
-  for (int s = 0; s < kStrings; ++s) WriteGlyphsAt(c, x, y + s, lines[s]);
 }
 
 int FretRowColumn(const Program& p, int x, int fretRow) {
@@ -118,7 +75,8 @@ void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
     for (int s = 1; s <= kStrings; ++s) {
       if (!p.catalogue.Pressed(kind, shape, f, s)) continue;
       c.TextAttribute(colour);
-      WriteGlyphsAt(c, FretRowColumn(p, x, f), y + s - 1, marker);
+      c.MoveCursor(FretRowColumn(p, x, f), y + s - 1);
+      c.WriteText(marker);
       c.TextAttribute(0x07);
     }
   }

@@ -277,6 +277,11 @@ void WriteLineBlock(Console& c, BlockRef block, std::string_view line) {
   std::memcpy(data + 1, line.data(), line.size());
 }
 
+// Whether line `n`'s block is only reserved, its text still to come.
+bool Waits(const WaitingLines* waiting, int n) {
+  return waiting && waiting->first != 0 && n >= waiting->first;
+}
+
 // Stores one line in a heap block of its own, cut to the 80 characters a line may show; false
 // when the heap has no room for it. From line `waiting->first` on the block is only reserved.
 bool StoreLine(Console& c, LineStore& store, int n, std::string_view line, WaitingLines* waiting) {
@@ -284,14 +289,10 @@ bool StoreLine(Console& c, LineStore& store, int n, std::string_view line, Waiti
   const BlockRef block = c.ReserveBlock(line.size() + 1);
   if (block == kNoBlock) return false;
   store.Line[n] = block;
-  if (waiting && waiting->first != 0 && n >= waiting->first) {
+  if (Waits(waiting, n))
     waiting->lengths[n] = static_cast<uint8_t>(line.size());
-    return true;
-  }
-  uint8_t* data = c.BlockData(block);
-  data[0] = static_cast<uint8_t>(line.size());
-  std::memcpy(data + 1, line.data(), line.size());
-  store.Line[n] = block;
+  else
+    WriteLineBlock(c, block, line);
   return true;
 }
 
@@ -304,8 +305,7 @@ bool RoomForALine(const Console& c) {
 // Gives back the blocks of the lines stored so far, the last first; none waits afterwards.
 void ReleaseLines(Console& c, LineStore& store, int count, WaitingLines* waiting = nullptr) {
   for (int n = count; n >= 1; --n) {
-    const bool waits = waiting && waiting->first != 0 && n >= waiting->first;
-    const size_t length = waits ? waiting->lengths[n] : c.BlockData(store.Line[n])[0];
+    const size_t length = Waits(waiting, n) ? waiting->lengths[n] : c.BlockData(store.Line[n])[0];
     c.ReleaseBlock(store.Line[n], length + 1);
     store.Line[n] = kNoBlock;
   }
