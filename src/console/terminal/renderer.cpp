@@ -272,11 +272,11 @@ void Renderer::SetStyle(RenderStyle style) {
 }
 
 bool Renderer::Blank(const TermCell& c) const {
-  return blank_[c.glyph];
+  return blank_[c.Glyph()];
 }
 
 bool Renderer::Same(const TermCell& a, const TermCell& b) const {
-  return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
+  return a == b || (a.Bg() == b.Bg() && Blank(a) && Blank(b));
 }
 
 CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
@@ -363,8 +363,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
           size_t cost = 0;
           bool samePen = true;
           for (int j = from; j < i && samePen; ++j) {
-            samePen = next[j].bg == penBg_ && (next[j].fg == penFg_ || Blank(next[j]));
-            cost += glyphs_[next[j].glyph].size;
+            samePen = next[j].Bg() == penBg_ && (next[j].Fg() == penFg_ || Blank(next[j]));
+            cost += glyphs_[next[j].Glyph()].size;
           }
           if (samePen && cost <= move) {
             for (int j = from; j < i; ++j) p = PutGlyph(next[j], p);
@@ -381,7 +381,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
       // in the background colour and that is shorter than writing the blanks (and moving on).
       if (style_.eraseInBackground && Blank(next[i])) {
         int n = 1;
-        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].bg == next[i].bg) ++n;
+        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].Bg() == next[i].Bg()) ++n;
         const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
         // Whether the cell after the run changes too, so the cursor must move on over the run.
         const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
@@ -389,13 +389,13 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
         const int erase = toEdge ? 3 : StepSize(n);
         const int moveOn = changedAfter ? StepSize(n) : 0;
         if (erase + moveOn < n) {
-          p = SetPen(next[i].fg, next[i].bg, true, p);
+          p = SetPen(next[i].Fg(), next[i].Bg(), true, p);
           p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
           col += n - 1;
           continue;
         }
       }
-      p = SetPen(next[i].fg, next[i].bg, Blank(next[i]), p);
+      p = SetPen(next[i].Fg(), next[i].Bg(), Blank(next[i]), p);
       p = PutGlyph(next[i], p);
       // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
       atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;

@@ -61,7 +61,7 @@ class Renderer {
   char* ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
   char* PutColour(uint32_t token, bool foreground, char* p);
   char* PutGlyph(const TermCell& c, char* p) const {
-    const Glyph& g = glyphs_[c.glyph];
+    const Glyph& g = glyphs_[c.Glyph()];
     std::memcpy(p, g.bytes, sizeof g.bytes);
     return p + g.size;
   }
