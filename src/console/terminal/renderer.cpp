@@ -30,7 +30,7 @@ int Digits(int n) {
 // at most a move, a whole pen and its glyph (or an erase), well under this.
 constexpr size_t kCellBound = 128;
 constexpr size_t kRowBound = kColumns * kCellBound;
-constexpr size_t kTailBound = 64;  // the cursor's move and its show or hide
+constexpr size_t kTailBound = 64;  // the cursor's move, its show or hide, and kSyncEnd
 
 char* PutNumber(char* p, int n) {
   // Rows, columns and steps are mostly one or two digits.
@@ -69,6 +69,9 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+// The frame is written after room for kSyncBegin, which goes in front once the frame is known
+// to need it: the frame's bytes are then written once, where they are sent from.
+constexpr size_t kLead = kSyncBegin.size();
 
 }  // namespace
 
@@ -319,6 +322,11 @@ char* Renderer::Room(size_t used, size_t more) {
 
 void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
                      const CellMasks* cells) {
+  out += Frame(composed, cursor, cells);
+}
+
+std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cursor,
+                                 const CellMasks* cells) {
   // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
   const CellGrid* grid = &composed;
   if (style_.charset == Charset::Ascii) {
@@ -330,7 +338,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   const CellGrid& next = *grid;
   // A pair's form in ASCII depends on the cell beside it: there every cell of a row is looked at.
   if (grid != &composed) cells = nullptr;
-  char* p = Room(0, kTailBound);
+  char* p = Room(0, kLead + kTailBound) + kLead;
   int runs = 0;
   const bool full = !valid_;
   if (full) {
@@ -415,7 +423,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
 
   if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
-    if (p != body_.data() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
+    if (p != body_.data() + kLead || !cursorKnown_ || !cursorShown_ || tc != atColumn_ ||
+        tr != atRow_) {
       p = MoveTo(tc, tr, p);
       if (!cursorShown_ || !cursorKnown_) p = PutText(p, "\x1b[?25h");
     }
@@ -426,15 +435,13 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   }
   cursorKnown_ = true;
 
-  const size_t size = static_cast<size_t>(p - body_.data());
-  if (size == 0) return;
+  if (p == body_.data() + kLead) return {};
   if (runs > 1) {
-    out += kSyncBegin;
-    out.append(body_.data(), size);
-    out += kSyncEnd;
-  } else {
-    out.append(body_.data(), size);
+    std::memcpy(body_.data(), kSyncBegin.data(), kLead);
+    p = PutText(p, kSyncEnd);
+    return {body_.data(), static_cast<size_t>(p - body_.data())};
   }
+  return {body_.data() + kLead, static_cast<size_t>(p - body_.data()) - kLead};
 }
 
 }  // namespace tks

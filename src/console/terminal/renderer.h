@@ -34,6 +34,9 @@ class Renderer {
   // by unread. Null: any cell may.
   void Frame(const CellGrid& next, const CursorState& cursor, std::string& out,
              const CellMasks* cells = nullptr);
+  // The same bytes, in the renderer's own buffer: valid until the next frame.
+  std::string_view Frame(const CellGrid& next, const CursorState& cursor,
+                         const CellMasks* cells = nullptr);
 
   const RenderStyle& Style() const { return style_; }
   // False until a frame has painted the whole canvas since the last Invalidate.

@@ -431,13 +431,18 @@ void TerminalBackend::Render() {
   cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
-  const size_t before = out_.size();
-  renderer_.Frame(grid_, cursor, out_, composed);
+  const std::string_view frame = renderer_.Frame(grid_, cursor, composed);
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
-    const uint64_t bytes = out_.size() - before;
+    const uint64_t bytes = frame.size();
     nextCellsFrameMs_ =
         SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
   }
+  // A key's frame mostly goes alone: then it is written from the renderer's buffer as it is.
+  if (out_.empty()) {
+    Write(frame);
+    return;
+  }
+  out_ += frame;
   Write(out_);
 }
 
