@@ -89,6 +89,15 @@ struct CellMask {
 static_assert(kColumns > 64 && kColumns <= 128, "a row's mask is two words");
 using CellMasks = std::array<CellMask, kRows>;  // a mask for each row of the screen
 
+// Asks the processor to bring in the cache lines of `row` of `grid`, to be read (or written)
+// soon; it changes nothing. A key's changed rows are mostly out of the cache when the key comes:
+// fetched together while other work goes on, they cost the frame less than one line at a time.
+inline void PrefetchRow(const CellGrid& grid, int row, bool write) {
+  const char* p = reinterpret_cast<const char*>(&grid[row * kColumns]);
+  for (size_t at = 0; at < kColumns * sizeof(TermCell); at += 64)
+    write ? __builtin_prefetch(p + at, 1) : __builtin_prefetch(p + at, 0);
+}
+
 struct CursorState {
   bool visible = false;
   int column = 1, row = 1;  // 1-based on the 80x25 canvas

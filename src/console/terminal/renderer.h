@@ -38,6 +38,9 @@ class Renderer {
   std::string_view Frame(const CellGrid& next, const CursorState& cursor,
                          const CellMasks* cells = nullptr);
 
+  // Asks the processor to bring in the cells the terminal shows on `row` (0-based), which the
+  // next frame compares; it changes nothing.
+  void Prefetch(int row) const { PrefetchRow(shown_, row, false); }
   const RenderStyle& Style() const { return style_; }
   // False until a frame has painted the whole canvas since the last Invalidate.
   bool Valid() const { return valid_; }

@@ -471,6 +471,9 @@ void TerminalBackend::Present(const Display& display) {
     const size_t at = static_cast<size_t>(row) * kColumns * 2;
     if (std::memcmp(&last_.cells[at], &display.cells[at], kColumns * 2) == 0) continue;
     changedCells_[row] |= ChangedTextCells(last_, display, row);
+    // The row's cells to compose and to compare, asked for now while the rest is looked at.
+    PrefetchRow(grid_, row, true);
+    renderer_.Prefetch(row);
     std::memcpy(&last_.cells[at], &display.cells[at], kColumns * 2);
     const uint32_t bit = 1u << row;
     blinkRows_ = RowHasBlinkBits(last_, row) ? blinkRows_ | bit : blinkRows_ & ~bit;
