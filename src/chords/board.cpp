@@ -105,9 +105,9 @@ void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
 }
 
 void DrawDiagramRow(Program& p, int kind, int y) {
-  // Each line of a diagram is made whole, the grid with the shape's markers over it, and put into
-  // the cells at once; the lines go in the order of the screen's memory, row by row across the
-  // five diagrams, as a scroll draws fifteen of them.
+  // Each line of a diagram goes into the cells straight from a table of the grid's cells, the
+  // shape's markers over it, as a scroll draws fifteen diagrams; the lines go in the order of the
+  // screen's memory, row by row across the five diagrams.
   const GridCellLines& grid = GridCells(p.options.leftHanded);
   const uint8_t colour = MarkerColour(p.state.ColourIndex);
   const std::string_view marker = MarkerStyle(p.state.MarkerStyle);
@@ -123,15 +123,17 @@ void DrawDiagramRow(Program& p, int kind, int y) {
   for (int s = 0; s < kStrings; ++s) {
     for (int shape = 1; shape <= kShapes; ++shape) {
       const ShapeGrid& pressed = p.catalogue.Grid(kind, shape);
-      std::array<uint8_t, kRowBytes> line = grid[s];
+      // The grid's line goes in first and each fret row's two cells over it; the words are read
+      // from the table, never from bytes just stored, which would stall the stores' forwarding.
+      uint8_t* const line = &cells[CellOffset(kDiagramColumns[shape - 1], y + s)];
+      std::memcpy(line, grid[s].data(), kRowBytes);
       for (int f = 0; f < kFretRows; ++f) {
         const uint32_t mask = 0u - static_cast<uint32_t>(pressed[f][s]);
         uint32_t word;
-        std::memcpy(&word, &line[at[f]], 4);
+        std::memcpy(&word, &grid[s][at[f]], 4);
         word = (markerCells & mask) | (word & ~mask);
-        std::memcpy(&line[at[f]], &word, 4);
+        std::memcpy(line + at[f], &word, 4);
       }
-      std::memcpy(&cells[CellOffset(kDiagramColumns[shape - 1], y + s)], line.data(), line.size());
     }
   }
   p.con.TextAttribute(kGridAttribute);
