@@ -39,8 +39,11 @@ constexpr int kFrameMsOverSsh = 66;
 // waiting program stays cheap on any terminal.
 constexpr uint64_t kPictureBytesPerSecond = 90000;
 constexpr uint64_t kCellsFrameMs = 100;
-constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks its terminal
-constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
+// How often a program that no signal has woken checks its terminal: about once a second, as
+// often as a program waiting at a screen wakes (a little less than a second, so that each of
+// those wake-ups checks).
+constexpr uint64_t kTerminalCheckMs = 900;
+constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 // A poll this soon after a read that found nothing is answered by that read (PollKeys).
@@ -583,9 +586,12 @@ void TerminalBackend::HandleSignals() {
         break;
     }
   }
-  // Whether the terminal is still ours and raw costs two system calls: asked after every
-  // signal, and otherwise four times a second rather than at every wake-up of a waiting or
-  // animating program.
+  // Whether the terminal is still ours and raw costs two system calls, some 12 us with the
+  // caches cold after a sleep: asked after every signal (a stop, a continue, a touch from the
+  // background), and otherwise about once a second rather than at every wake-up of the lights'
+  // steps or the picture's frames. Another job takes the terminal, or someone sets its mode,
+  // without a signal to us only in rare moments; once a second is how soon a program waiting at
+  // a screen notices them too.
   const uint64_t now = SteadyMs();
   if (!signals_.empty() || now >= nextTerminalCheckMs_) {
     nextTerminalCheckMs_ = now + kTerminalCheckMs;
