@@ -4,13 +4,14 @@
 
 namespace tks {
 
-std::string TwoDigits(int value) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] std::string TwoDigits(int value) {
   std::string s = std::to_string(value);
   if (s.size() == 1) s.insert(s.begin(), '0');
   return s;
 }
 
-std::string TimeOfDayText(Program& p) {
+[[gnu::hot]] std::string TimeOfDayText(Program& p) {
   ClockReading t = p.con.TimeOfDay();
   return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
@@ -24,7 +25,7 @@ void RecordStartTime(Program& p) {
   p.state.StartTime = p.state.LastActivityTime;
 }
 
-void ShowClock(Program& p) {
+[[gnu::hot]] void ShowClock(Program& p) {
   std::string now = TimeOfDayText(p);
   p.con.MoveCursor(72, 25);
   p.con.TextAttribute(0x1E);
@@ -43,7 +44,7 @@ int Field(std::string_view text, size_t at) {
 }
 }  // namespace
 
-int SecondsOfTimeText(std::string_view text) {
+[[gnu::hot]] int SecondsOfTimeText(std::string_view text) {
   return Field(text, 0) * 3600 + Field(text, 3) * 60 + Field(text, 6);
 }
 
