@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "chords/catalogue.h"
@@ -38,6 +39,27 @@ const GridLineSet& GridLines(bool leftHanded) {
       Cp866("┼──┼──┼──┼──┤"),  // string 5
       Cp866("┴──┴──┴──┴──┘"),  // string 6
   };
+  return leftHanded ? kLeftHanded : kRightHanded;
+}
+
+// A diagram's six lines as cells, glyph then attribute: what DrawEmptyGrid writes in the
+// board's attribute, ready to be copied whole.
+constexpr uint8_t kGridAttribute = 0x07;
+constexpr int kRowBytes = 2 * kDiagramWidth;
+using GridCellLines = std::array<std::array<uint8_t, kRowBytes>, kStrings>;
+
+const GridCellLines& GridCells(bool leftHanded) {
+  static const auto make = [](bool left) {
+    GridCellLines rows{};
+    const GridLineSet& lines = GridLines(left);
+    for (int s = 0; s < kStrings; ++s)
+      for (int k = 0; k < kDiagramWidth; ++k) {
+        rows[s][2 * k] = static_cast<uint8_t>(lines[s][k]);
+        rows[s][2 * k + 1] = kGridAttribute;
+      }
+    return rows;
+  };
+  static const GridCellLines kRightHanded = make(false), kLeftHanded = make(true);
   return leftHanded ? kLeftHanded : kRightHanded;
 }
 
@@ -80,6 +102,41 @@ void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
       c.TextAttribute(0x07);
     }
   }
+}
+
+void DrawDiagramRow(Program& p, int kind, int y) {
+  // Each line of a diagram goes into the cells straight from a table of the grid's cells, the
+  // shape's markers over it, as a scroll draws fifteen diagrams; the lines go in the order of the
+  // screen's memory, row by row across the five diagrams.
+  const GridCellLines& grid = GridCells(p.options.leftHanded);
+  const uint8_t colour = MarkerColour(p.state.ColourIndex);
+  const std::string_view marker = MarkerStyle(p.state.MarkerStyle);
+  // A marker's two cells as one word; a cell pressed or not is chosen by a mask rather than a
+  // branch, which the shapes' patterns would keep mispredicting.
+  const uint8_t markerBytes[4] = {static_cast<uint8_t>(marker[0]), colour,
+                                  static_cast<uint8_t>(marker[1]), colour};
+  uint32_t markerCells;
+  std::memcpy(&markerCells, markerBytes, 4);
+  int at[kFretRows];  // where fret row f's cells start in a line's bytes
+  for (int f = 1; f <= kFretRows; ++f) at[f - 1] = 2 * (FretRowColumn(p, 0, f));
+  auto& cells = p.con.Cells();
+  for (int s = 0; s < kStrings; ++s) {
+    for (int shape = 1; shape <= kShapes; ++shape) {
+      const ShapeGrid& pressed = p.catalogue.Grid(kind, shape);
+      // The grid's line goes in first and each fret row's two cells over it; the words are read
+      // from the table, never from bytes just stored, which would stall the stores' forwarding.
+      uint8_t* const line = &cells[CellOffset(kDiagramColumns[shape - 1], y + s)];
+      std::memcpy(line, grid[s].data(), kRowBytes);
+      for (int f = 0; f < kFretRows; ++f) {
+        const uint32_t mask = 0u - static_cast<uint32_t>(pressed[f][s]);
+        uint32_t word;
+        std::memcpy(&word, &grid[s][at[f]], 4);
+        word = (markerCells & mask) | (word & ~mask);
+        std::memcpy(line + at[f], &word, 4);
+      }
+    }
+  }
+  p.con.TextAttribute(kGridAttribute);
 }
 
 namespace {
@@ -128,14 +185,10 @@ void DrawBoardFrame(Program& p) {
   c.NewLine();
   DrawStringNumbers(p, false);
   c.TextAttribute(0x07);
-  for (int y : kBoardRowTops)
-    for (int x : kDiagramColumns) DrawEmptyGrid(p, x, y);
 }
 
-void DrawBoardMarkers(Program& p) {
-  for (int r = 0; r < 3; ++r)
-    for (int shape = 1; shape <= kShapes; ++shape)
-      DrawShapeMarkers(p, p.state.TopKind + r, shape, kDiagramColumns[shape - 1], kBoardRowTops[r]);
+void DrawBoardDiagrams(Program& p) {
+  for (int r = 0; r < 3; ++r) DrawDiagramRow(p, p.state.TopKind + r, kBoardRowTops[r]);
 }
 
 void DrawBoardLabels(Program& p) {
@@ -149,7 +202,7 @@ void DrawBoardLabels(Program& p) {
 
 void RedrawBoard(Program& p) {
   DrawBoardFrame(p);
-  DrawBoardMarkers(p);
+  DrawBoardDiagrams(p);
   DrawBoardLabels(p);
 }
 
@@ -159,9 +212,7 @@ void DrawViewerRow(Program& p) {
   c.WaitForRetrace();
   DrawStringNumbers(p, true);
   c.TextAttribute(0x07);
-  for (int x : kDiagramColumns) DrawEmptyGrid(p, x, kViewerRowTop);
-  for (int shape = 1; shape <= kShapes; ++shape)
-    DrawShapeMarkers(p, p.state.TopKind, shape, kDiagramColumns[shape - 1], kViewerRowTop);
+  DrawDiagramRow(p, p.state.TopKind, kViewerRowTop);
   DrawViewerRowLabels(p);
 }
 

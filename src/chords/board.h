@@ -27,8 +27,15 @@ void DrawBaseFrets(Program& p, int y, int root, int kind);
 // RootName and the kind's suffix from column x of row y, over a cleared 12-column field.
 void DrawChordName(Program& p, int x, int y, int kind);
 
+// The five diagrams of a kind with their tops on row y: each an empty grid in light grey with
+// the pressed cells of its shape over it, as DrawEmptyGrid and then DrawShapeMarkers draw them.
+// The cursor stays where it was; the attribute is light grey after it.
+void DrawDiagramRow(Program& p, int kind, int y);
+
+// The string numbers of the board's three rows.
 void DrawBoardFrame(Program& p);
-void DrawBoardMarkers(Program& p);
+// The fifteen diagrams of the board's rows, TopKind and the two kinds after it.
+void DrawBoardDiagrams(Program& p);
 void DrawBoardLabels(Program& p);
 void RedrawBoard(Program& p);
 

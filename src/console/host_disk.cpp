@@ -531,6 +531,7 @@ bool HostDisk::ReadTextPiece() {
   text_.erase(0, textPos_);
   textPos_ = 0;
   eofKnown_ = false;
+  watchedKnown_ = false;
   const size_t before = text_.size();
   while (text_.size() == before && rawNext_ < rawEnd_) {
     const size_t want = std::min<uint64_t>(kTextPiece, rawEnd_ - rawNext_);
@@ -609,8 +610,31 @@ std::string HostDisk::ReadTextLine(int maxChars) {
   return line;
 }
 
+void HostDisk::WatchTextBytes(std::string_view bytes) {
+  watched_.assign(bytes.substr(0, kWatchedBytes));
+  watchedKnown_ = false;
+}
+
+// Whether a watched byte stands in the `length` bytes of `text_` from the reading position.
+bool HostDisk::WatchedByteWithin(size_t length) {
+  bool held = false;
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    size_t& at = watchedAt_[i];
+    if (!watchedKnown_ || at < textPos_) {
+      const void* found =
+          std::memchr(text_.data() + textPos_, watched_[i], text_.size() - textPos_);
+      at = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data())
+                 : text_.size();
+    }
+    held = held || at < textPos_ + length;
+  }
+  watchedKnown_ = true;
+  return held;
+}
+
 void HostDisk::ReadTextLine(int maxChars, std::string& line) {
   line.clear();
+  lineHeldWatched_ = false;
   if (textPos_ == text_.size() && !ReadTextPiece()) return;
   const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
   // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
@@ -631,6 +655,7 @@ void HostDisk::ReadTextLine(int maxChars, std::string& line) {
       end = true;
     }
     if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+    if (!watched_.empty() && !lineHeldWatched_) lineHeldWatched_ = WatchedByteWithin(length);
     textPos_ += length;
     if (end) break;
     if (!ReadTextPiece()) return;
@@ -646,6 +671,8 @@ void HostDisk::CloseTextFile() {
   if (textFd_ >= 0) close(textFd_);
   textFd_ = -1;
   textOpen_ = false;
+  watched_.clear();
+  lineHeldWatched_ = false;
   rawNext_ = rawEnd_ = 0;
   plain_ = true;
   piece_.reset();

@@ -6,6 +6,7 @@
 // OpenTextFile. Nothing here writes to the disk, and nothing opens what is not a regular file
 // or a directory.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,14 @@ class HostDisk {
   std::string ReadTextLine(int maxChars);
   // The same into a string of the caller's, whose room is used again line after line.
   void ReadTextLine(int maxChars, std::string& line);
+  // Up to kWatchedBytes bytes the lines of the open text are watched for: after each
+  // ReadTextLine, LineHeldWatchedByte says whether the line, the part past maxChars too, held
+  // one. Each is looked for once a piece rather than once a line, so a reader that needs to look
+  // closer only at the few lines that hold one skips a search of every other line. Closing the
+  // text ends the watch.
+  static constexpr size_t kWatchedBytes = 4;
+  void WatchTextBytes(std::string_view bytes);
+  bool LineHeldWatchedByte() const { return lineHeldWatched_; }
   void CloseTextFile();
 
   int CurrentDrive() const { return current_ + 3; }  // 3 is C:
@@ -114,6 +123,7 @@ class HostDisk {
   // Tells how the text from `offset` to its end reads, once its plain start has been passed
   // on; false when the file cannot be read.
   bool SurveyTextFrom(uint64_t offset);
+  bool WatchedByteWithin(size_t length);
 
   static constexpr size_t kHeldBytes = 3;
   bool textOpen_ = false;
@@ -132,6 +142,12 @@ class HostDisk {
   // none does), once looked up for the piece.
   size_t eofAt_ = 0;
   bool eofKnown_ = false;
+  // The watched bytes, and where the first of each at or after the reading position stands in
+  // `text_` (its size when none does), once looked up for the piece.
+  std::string watched_;
+  std::array<size_t, kWatchedBytes> watchedAt_{};
+  bool watchedKnown_ = false;
+  bool lineHeldWatched_ = false;
 
   uint32_t euid_ = 0;
   std::vector<uint32_t> groups_;

@@ -8,6 +8,7 @@
 #include "chords/note_header.h"
 #include "console/cp866.h"
 #include "console/dos_names.h"
+#include "console/host_disk.h"
 #include "console/scan_codes.h"
 #include "files/file_selector.h"
 #include "files/song_view.h"
@@ -314,16 +315,19 @@ void ReleaseLines(Console& c, LineStore& store, int count, WaitingLines* waiting
 
 // A plain text: each line goes into the heap as it is read, so the file is never held whole.
 // The lines are watched for ChordPro's marks meanwhile, as far as a plain text is read (one line
-// past the 3500 kept); false when they carry them, with nothing stored.
+// past the 3500 kept); false when they carry them, with nothing stored. Only a line that holds
+// a mark's brace or bracket is looked at: the disk finds those a piece at a time.
 bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
   song::ChordProMarks marks;
   bool chordPro = false;
   std::string line;
   int n = 0, read = 0;
+  HostDisk& disk = c.Disk();
+  disk.WatchTextBytes(song::kChordProMarkBytes);
   auto readLine = [&] {
-    c.ReadTextLine(kReadLimit, line);
+    disk.ReadTextLine(kReadLimit, line);
     ++read;
-    chordPro = chordPro || marks.Take(line);
+    if (!chordPro && disk.LineHeldWatchedByte()) chordPro = marks.Take(line);
   };
   for (;;) {
     if (c.TextFileEnded() || !RoomForALine(c)) {

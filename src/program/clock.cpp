@@ -13,7 +13,19 @@ namespace tks {
 
 [[gnu::hot]] std::string TimeOfDayText(Program& p) {
   ClockReading t = p.con.TimeOfDay();
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+  // Read twice at every key (the clock and the activity stamp): a clock's fields are put in
+  // place digit by digit, without the strings of TwoDigits.
+  const auto inRange = [](int v) { return v >= 0 && v <= 99; };
+  if (!inRange(t.hour) || !inRange(t.minute) || !inRange(t.second))
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+  char text[8];
+  int at = 0;
+  for (int v : {t.hour, t.minute, t.second}) {
+    if (at > 0) text[at++] = ':';
+    text[at++] = static_cast<char>('0' + v / 10);
+    text[at++] = static_cast<char>('0' + v % 10);
+  }
+  return std::string(text, sizeof text);
 }
 
 void MarkActivity(Program& p) {

@@ -23,6 +23,10 @@ struct ChordProMarks {
   bool Take(std::string_view line);
 };
 
+// A line carries a mark only if it holds one of these: a directive's brace or a chord's bracket.
+// A line that holds neither leaves ChordProMarks as it was.
+inline constexpr std::string_view kChordProMarkBytes = "{[";
+
 struct ShownSong {
   std::vector<std::string> lines;
   std::vector<uint8_t> rowKinds;  // RowKind of each line

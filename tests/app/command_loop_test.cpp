@@ -8,7 +8,9 @@
 
 #include "app/start_up.h"
 #include "chords/board.h"
+#include "chords/board_commands.h"
 #include "chords/catalogue.h"
+#include "chords/note_header.h"
 #include "console/cp866.h"
 #include "console/headless/headless_backend.h"
 #include "console/headless/session.h"
@@ -322,6 +324,70 @@ TEST_F(CommandPass, ExtendedKeyTableHoldsEachScanCodeOnce) {
   for (int scan :
        {kScanHome, kScanUp, kScanPgUp, kScanLeft, kScanRight, kScanEnd, kScanDown, kScanPgDn})
     EXPECT_TRUE(seen.count(scan));
+}
+
+// What the board shows after any run of root changes, scrolls, jumps and looks is what a board
+// drawn whole from the state they lead to shows: no cell of an earlier state is left behind.
+TEST(BoardAfterKeys, IsTheBoardDrawnWholeFromTheStateTheKeysLeadTo) {
+  constexpr std::string_view kRootKeys = "1234567890-=";
+  const std::string_view kOtherKeys[] = {"Up",   "Down", "PgUp", "PgDn", "Left", "Right",
+                                         "Home", "End",  "F5",   "F6",   "F7"};
+  for (bool left : {false, true}) {
+    Session s([left](Console& c) { RunForPlayer(c, {Language::Russian, left}); });
+    s.press("Enter");
+    // The state the keys lead to, kept here by the keys' own rules.
+    int root = 1, top = 1, colour = 11, style = 1;
+    uint32_t seed = left ? 7 : 1;
+    for (int n = 0; n < 300; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t pick = (seed >> 16) % 23;
+      std::string key;
+      if (pick < kRootKeys.size()) {
+        key = std::string(1, kRootKeys[pick]);
+        root = static_cast<int>(pick) + 1;
+        s.type(key);
+      } else {
+        key = kOtherKeys[pick - kRootKeys.size()];
+        if (key == "Up" || key == "PgUp" || key == "Left") top = std::max(1, top - 1);
+        if (key == "Down" || key == "PgDn" || key == "Right") top = std::min(kLastTopKind, top + 1);
+        if (key == "Home") top = 1;
+        if (key == "End") top = kLastTopKind;
+        if (key == "F5") colour = colour % 12 + 1;
+        if (key == "F6") colour = colour == 1 ? 12 : colour - 1;
+        if (key == "F7") style = style % 6 + 1;
+        s.press(key);
+      }
+      HeadlessBackend backend;
+      Console con{backend};
+      Program whole{con, {Language::Russian, left}};
+      FillChordCatalogue(whole.catalogue);
+      SelectRoot(whole.state, root);
+      whole.state.TopKind = top;
+      whole.state.ColourIndex = colour;
+      whole.state.MarkerStyle = style;
+      DrawNoteHeader(whole);
+      RedrawBoard(whole);
+      // The labels' row above the board up to the status line, the board and the kind list
+      // beside it (the bound marks "Home" and "End" stand over its ends), and the note header. A
+      // blank shows only its background: the one after a base fret keeps the red of the number it
+      // once followed.
+      const auto same = [&](int c1, int r1, int c2, int r2) {
+        for (int r = r1; r <= r2; ++r)
+          for (int c = c1; c <= c2; ++c) {
+            const uint8_t ch = CellChar(con.Cells(), c, r), attribute = CellAttr(con.Cells(), c, r);
+            const uint8_t shown = ch == ' ' ? 0x70 : 0xFF;
+            if (s.cell(c, r) != ch || (s.attr(c, r) & shown) != (attribute & shown))
+              return testing::AssertionFailure() << "column " << c << " row " << r;
+          }
+        return testing::AssertionSuccess();
+      };
+      const std::string after = "after key " + std::to_string(n) + " (" + key + ")";
+      ASSERT_TRUE(same(1, 1, 64, 1)) << after;
+      ASSERT_TRUE(same(1, 2, 74, 21)) << after;
+      ASSERT_TRUE(same(76, 3, 80, 20)) << after;
+      ASSERT_TRUE(same(1, 23, 43, 24)) << after;
+    }
+  }
 }
 
 }  // namespace

@@ -58,6 +58,42 @@ TEST_F(BoardTest, MarkersTakeStyleAndColourAndReplaceTheirCellsOnly) {
   EXPECT_EQ(con.TextAttribute(), 0x07);
 }
 
+// A row of diagrams is the five empty grids with their shapes' markers over them, as drawn one
+// by one, for every kind, hand, marker style and colour; nothing else of the screen changes.
+TEST_F(BoardTest, DiagramRowIsTheGridsWithTheirShapesMarkersOverThem) {
+  BoardFixture one;
+  const auto scribble = [](BoardFixture& f) {
+    for (size_t i = 0; i < kCellBytes; ++i)
+      f.con.Cells()[i] = static_cast<uint8_t>(i * 7 + (i >> 5));
+    f.con.MoveCursor(40, 12);
+  };
+  constexpr int kColumns[kShapes] = {2, 17, 32, 47, 62};
+  for (bool left : {false, true})
+    for (int style = 1; style <= 6; ++style)
+      for (int colour = 1; colour <= 12; ++colour)
+        for (int kind = 1; kind <= kKinds; ++kind) {
+          const int y = kind % 2 ? 9 : 17;
+          for (BoardFixture* f : {static_cast<BoardFixture*>(this), &one}) {
+            f->p.options.leftHanded = left;
+            f->p.state.MarkerStyle = style;
+            f->p.state.ColourIndex = colour;
+            scribble(*f);
+          }
+          con.TextAttribute(0x07);
+          for (int shape = 1; shape <= kShapes; ++shape) {
+            DrawEmptyGrid(p, kColumns[shape - 1], y);
+            DrawShapeMarkers(p, kind, shape, kColumns[shape - 1], y);
+          }
+          one.con.TextAttribute(0x4E);
+          DrawDiagramRow(one.p, kind, y);
+          ASSERT_TRUE(one.con.Cells() == con.Cells())
+              << "kind " << kind << " style " << style << " colour " << colour << " left " << left;
+          EXPECT_EQ(one.con.TextAttribute(), 0x07);
+          EXPECT_EQ(one.con.CursorColumn(), 40);
+          EXPECT_EQ(one.con.CursorRow(), 12);
+        }
+}
+
 TEST_F(BoardTest, MarkersLeaveTheCursorAfterTheLastOneDrawn) {
   con.TextAttribute(0x07);
   DrawEmptyGrid(p, 2, 2);

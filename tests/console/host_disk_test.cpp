@@ -399,6 +399,54 @@ TEST(HostDiskTest, WhatStandsAcrossTwoPiecesReadsAsInTheWholeText) {
   }
 }
 
+// A line is told whether it held a watched byte wherever the byte stands in it: at either end,
+// past the part kept, in the part the next piece holds; a byte that stands only far ahead is
+// told for its own line alone, and a text read as it stands tells as a decoded one does.
+TEST(HostDiskTest, ALineIsToldWhetherItHeldAWatchedByte) {
+  constexpr size_t kPiece = HostDisk::kTextPiece;
+  TempTree t;
+  t.dir("c");
+  for (const std::string end : {"\r\n", "\n"}) {  // read as it stands, and decoded
+    for (size_t shift = 0; shift < 5; ++shift) {
+      std::string raw;
+      const auto line = [&](const std::string& text) { raw += text + end; };
+      line("[Am] at the start");
+      line("plain words");
+      line("at the end {");
+      line(std::string(300, 'x') + "[ past the part kept");
+      while (raw.size() < kPiece - 40) line("la la la la");
+      // The first piece ends `shift` bytes ahead of the bracket.
+      raw.append(kPiece + shift - raw.size(), 'y');
+      line("[G] across two pieces");
+      line("next");
+      for (int i = 0; i < 50; ++i) line("filler");
+      line("  {title: far ahead}");
+      line("last");
+      const std::string name = "w" + std::to_string(shift) + std::to_string(end.size()) + ".txt";
+      t.file("c/" + name, raw);
+      std::vector<bool> expected;
+      const std::string text = DecodeHostText(raw);
+      for (size_t from = 0; from < text.size();) {
+        const size_t cr = std::min(text.find('\r', from), text.size());
+        const std::string_view l = std::string_view(text).substr(from, cr - from);
+        expected.push_back(l.find_first_of("[{") != std::string_view::npos);
+        from = cr + 2;
+      }
+      HostDisk disk({t.path("c")}, t.path("c"));
+      ASSERT_EQ(disk.OpenTextFile(name), 0);
+      disk.WatchTextBytes("[{");
+      std::vector<bool> told;
+      std::string l;
+      while (!disk.TextFileEnded()) {
+        disk.ReadTextLine(255, l);
+        told.push_back(disk.LineHeldWatchedByte());
+      }
+      EXPECT_EQ(told, expected) << "line end " << end.size() << ", shift " << shift;
+      EXPECT_EQ(std::count(told.begin(), told.end(), true), 5);
+    }
+  }
+}
+
 // A file longer than the read limit ends at the limit, and a UTF-8 character the limit cuts in
 // two is left out rather than read as a broken one.
 TEST(HostDiskTest, AFileEndsAtTheReadLimitWithoutAHalfCharacter) {

@@ -105,12 +105,12 @@ TEST(PaletteSync, CellsNamePaletteIndexes) {
   const Display d = TwoColourFrame();
   CellGrid grid;
   ComposeGraphics(d, ColourTier::TrueColour, true, grid);
-  EXPECT_EQ(grid[0].glyph, kHalfBlock);
-  EXPECT_EQ(grid[0].fg, colour::kIndexed | 40);
-  EXPECT_EQ(grid[0].bg, colour::kIndexed | 7);
+  EXPECT_EQ(grid[0].Glyph(), kHalfBlock);
+  EXPECT_EQ(grid[0].Fg(), colour::kIndexed | 40);
+  EXPECT_EQ(grid[0].Bg(), colour::kIndexed | 7);
   ComposeGraphics(d, ColourTier::TrueColour, false, grid);
-  EXPECT_EQ(grid[0].fg, colour::Rgb(0, 0, 0x55));
-  EXPECT_EQ(grid[0].bg, colour::Rgb(0xFF, 0, 0));
+  EXPECT_EQ(grid[0].Fg(), colour::Rgb(0, 0, 0x55));
+  EXPECT_EQ(grid[0].Bg(), colour::Rgb(0xFF, 0, 0));
 }
 
 }  // namespace

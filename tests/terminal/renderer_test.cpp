@@ -318,6 +318,40 @@ TEST(Renderer, RowsWithBlinkBitsAreFoundByTheirAttributesOnly) {
   }
 }
 
+// A cell holds its glyph and both tokens in one word: every kind of token at its extreme values
+// reads back as it went in, and a cell that differs in any one of them is another cell.
+TEST(Renderer, CellsHoldEveryTokenAtItsExtremes) {
+  const uint32_t tokens[] = {colour::Rgb(0, 0, 0),
+                             colour::Rgb(0xFF, 0xFF, 0xFF),
+                             colour::Rgb(0xFF, 0, 0),
+                             colour::Rgb(0, 0, 0xFF),
+                             colour::kIndexed | 0,
+                             colour::kIndexed | 255,
+                             colour::kAnsi | 0,
+                             colour::kAnsi | 15,
+                             colour::kDefault,
+                             colour::kMono,
+                             colour::kMono | colour::kBold | colour::kReverse | colour::kUnderline};
+  for (const uint8_t glyph : {uint8_t{0}, uint8_t{' '}, uint8_t{0xFF}})
+    for (const uint32_t fg : tokens)
+      for (const uint32_t bg : tokens) {
+        const TermCell c(glyph, fg, bg);
+        EXPECT_EQ(c.Glyph(), glyph);
+        EXPECT_EQ(c.Fg(), fg);
+        EXPECT_EQ(c.Bg(), bg);
+        EXPECT_EQ(TermCell::WithColours(TermCell::Colours(fg, bg), glyph), c);
+        TermCell other = c;
+        other.SetGlyph(static_cast<uint8_t>(glyph ^ 0x80));
+        EXPECT_NE(other, c);
+        EXPECT_EQ(other.Fg(), fg);
+        EXPECT_EQ(other.Bg(), bg);
+        for (const uint32_t t : tokens) {
+          EXPECT_EQ(TermCell(glyph, t, bg) == c, t == fg);
+          EXPECT_EQ(TermCell(glyph, fg, t) == c, t == bg);
+        }
+      }
+}
+
 TEST(Renderer, NothingChangedSendsNothing) {
   Screen s({});
   std::mt19937 rng(3);

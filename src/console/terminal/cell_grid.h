@@ -24,15 +24,35 @@ inline constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
 }
 }  // namespace colour
 
-struct TermCell {
-  // A CP866 byte, held in a whole word so that a cell has no padding and a row of cells can be
-  // compared as bytes.
-  uint32_t glyph = ' ';
-  uint32_t fg = colour::kDefault;
-  uint32_t bg = colour::kDefault;
-  bool operator==(const TermCell&) const = default;
+// A cell in one 64-bit word: the CP866 glyph byte in the low eight bits, then the foreground's
+// token and the background's in 28 bits each. Eight bytes a cell keep the grids the key path
+// walks small, and two cells compare in one instruction.
+class TermCell {
+ public:
+  static constexpr int kTokenBits = 28;
+  static constexpr uint64_t kTokenMask = (uint64_t{1} << kTokenBits) - 1;
+  constexpr TermCell() : TermCell(' ', colour::kDefault, colour::kDefault) {}
+  constexpr TermCell(uint8_t glyph, uint32_t fg, uint32_t bg)
+      : bits_(glyph | (uint64_t{fg} << 8) | (uint64_t{bg} << (8 + kTokenBits))) {}
+  // A cell of `glyph` in the two tokens of `colours` (from Colours), already in their places.
+  static constexpr TermCell WithColours(uint64_t colours, uint8_t glyph) {
+    TermCell c;
+    c.bits_ = colours | glyph;
+    return c;
+  }
+  static constexpr uint64_t Colours(uint32_t fg, uint32_t bg) { return TermCell(0, fg, bg).bits_; }
+  constexpr uint8_t Glyph() const { return static_cast<uint8_t>(bits_); }
+  constexpr uint32_t Fg() const { return static_cast<uint32_t>((bits_ >> 8) & kTokenMask); }
+  constexpr uint32_t Bg() const { return static_cast<uint32_t>(bits_ >> (8 + kTokenBits)); }
+  constexpr void SetGlyph(uint8_t glyph) { bits_ = (bits_ & ~uint64_t{0xFF}) | glyph; }
+  constexpr bool operator==(const TermCell&) const = default;
+
+ private:
+  uint64_t bits_;
 };
-static_assert(sizeof(TermCell) == 12, "no padding in a cell");
+static_assert(sizeof(TermCell) == 8, "a cell is one word");
+// Every token fits its field: the kinds go up to kMono, whose value is three bits.
+static_assert(((colour::kMono | 0x00FFFFFFu) >> TermCell::kTokenBits) == 0);
 
 using CellGrid = std::array<TermCell, kColumns * kRows>;
 
@@ -68,6 +88,15 @@ struct CellMask {
 };
 static_assert(kColumns > 64 && kColumns <= 128, "a row's mask is two words");
 using CellMasks = std::array<CellMask, kRows>;  // a mask for each row of the screen
+
+// Asks the processor to bring in the cache lines of `row` of `grid`, to be read (or written)
+// soon; it changes nothing. A key's changed rows are mostly out of the cache when the key comes:
+// fetched together while other work goes on, they cost the frame less than one line at a time.
+inline void PrefetchRow(const CellGrid& grid, int row, bool write) {
+  const char* p = reinterpret_cast<const char*>(&grid[row * kColumns]);
+  for (size_t at = 0; at < kColumns * sizeof(TermCell); at += 64)
+    write ? __builtin_prefetch(p + at, 1) : __builtin_prefetch(p + at, 0);
+}
 
 struct CursorState {
   bool visible = false;

@@ -37,20 +37,20 @@ void AppendExitScreen(const Display& display, const RenderStyle& style, std::str
     uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
     for (int col = 0; col <= lastColumn[row]; ++col) {
       const TermCell& cell = grid[row * kColumns + col];
-      if (cell.fg != fg || cell.bg != bg) {
-        if ((cell.fg & 0xFF000000u) == colour::kMono) {
-          AppendMonoPen(cell.fg, out);
+      if (cell.Fg() != fg || cell.Bg() != bg) {
+        if ((cell.Fg() & 0xFF000000u) == colour::kMono) {
+          AppendMonoPen(cell.Fg(), out);
         } else {
           out += "\x1b[0;";
-          AppendColourParameters(cell.fg, true, out);
+          AppendColourParameters(cell.Fg(), true, out);
           out += ';';
-          AppendColourParameters(cell.bg, false, out);
+          AppendColourParameters(cell.Bg(), false, out);
           out += 'm';
         }
-        fg = cell.fg;
-        bg = cell.bg;
+        fg = cell.Fg();
+        bg = cell.Bg();
       }
-      out += GlyphBytes(style.charset, cell.glyph);
+      out += GlyphBytes(style.charset, cell.Glyph());
     }
     out += "\x1b[0m\r\n";
   }

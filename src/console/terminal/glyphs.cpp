@@ -64,9 +64,9 @@ void UseAsciiPairForms(CellGrid& grid) {
     for (int col = 0; col + 1 < kColumns; ++col) {
       TermCell& left = grid[row * kColumns + col];
       TermCell& right = grid[row * kColumns + col + 1];
-      if (left.glyph == 0x11 && right.glyph == 0x10) {
-        left.glyph = static_cast<uint8_t>(kAsciiTrianglePair[0]);
-        right.glyph = static_cast<uint8_t>(kAsciiTrianglePair[1]);
+      if (left.Glyph() == 0x11 && right.Glyph() == 0x10) {
+        left.SetGlyph(static_cast<uint8_t>(kAsciiTrianglePair[0]));
+        right.SetGlyph(static_cast<uint8_t>(kAsciiTrianglePair[1]));
         ++col;
       }
     }

@@ -333,6 +333,13 @@ KeyDecoder::Result KeyDecoder::ParseEscape(std::string_view s, bool atEnd, size_
   Result r = Result::NeedMore;
   switch (static_cast<uint8_t>(s[1])) {
     case '[':
+      if (s.size() >= 3 && s[2] >= 'A' && s[2] <= 'D') {
+        // The arrows, the keys pressed most, are known at once: CSI A..D, with no parameters,
+        // is what the CSI parse would make of them too.
+        used = 3;
+        key = Lookup(kLetterKeys, s[2]);
+        return Result::Key;
+      }
       r = s.size() < 3 ? Result::NeedMore : ParseCsi(s, used, key);
       break;
     case 'O':

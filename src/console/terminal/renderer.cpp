@@ -30,7 +30,7 @@ int Digits(int n) {
 // at most a move, a whole pen and its glyph (or an erase), well under this.
 constexpr size_t kCellBound = 128;
 constexpr size_t kRowBound = kColumns * kCellBound;
-constexpr size_t kTailBound = 64;  // the cursor's move and its show or hide
+constexpr size_t kTailBound = 64;  // the cursor's move, its show or hide, and kSyncEnd
 
 char* PutNumber(char* p, int n) {
   // Rows, columns and steps are mostly one or two digits.
@@ -69,6 +69,9 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+// The frame is written after room for kSyncBegin, which goes in front once the frame is known
+// to need it: the frame's bytes are then written once, where they are sent from.
+constexpr size_t kLead = kSyncBegin.size();
 
 }  // namespace
 
@@ -272,11 +275,11 @@ void Renderer::SetStyle(RenderStyle style) {
 }
 
 bool Renderer::Blank(const TermCell& c) const {
-  return blank_[c.glyph];
+  return blank_[c.Glyph()];
 }
 
 bool Renderer::Same(const TermCell& a, const TermCell& b) const {
-  return a == b || (a.bg == b.bg && Blank(a) && Blank(b));
+  return a == b || (a.Bg() == b.Bg() && Blank(a) && Blank(b));
 }
 
 CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
@@ -319,6 +322,11 @@ char* Renderer::Room(size_t used, size_t more) {
 
 void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
                      const CellMasks* cells) {
+  out += Frame(composed, cursor, cells);
+}
+
+std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cursor,
+                                 const CellMasks* cells) {
   // Compared and sent in the terminal's glyphs, so a pair's form changes with either cell.
   const CellGrid* grid = &composed;
   if (style_.charset == Charset::Ascii) {
@@ -330,7 +338,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   const CellGrid& next = *grid;
   // A pair's form in ASCII depends on the cell beside it: there every cell of a row is looked at.
   if (grid != &composed) cells = nullptr;
-  char* p = Room(0, kTailBound);
+  char* p = Room(0, kLead + kTailBound) + kLead;
   int runs = 0;
   const bool full = !valid_;
   if (full) {
@@ -363,8 +371,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
           size_t cost = 0;
           bool samePen = true;
           for (int j = from; j < i && samePen; ++j) {
-            samePen = next[j].bg == penBg_ && (next[j].fg == penFg_ || Blank(next[j]));
-            cost += glyphs_[next[j].glyph].size;
+            samePen = next[j].Bg() == penBg_ && (next[j].Fg() == penFg_ || Blank(next[j]));
+            cost += glyphs_[next[j].Glyph()].size;
           }
           if (samePen && cost <= move) {
             for (int j = from; j < i; ++j) p = PutGlyph(next[j], p);
@@ -381,7 +389,7 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
       // in the background colour and that is shorter than writing the blanks (and moving on).
       if (style_.eraseInBackground && Blank(next[i])) {
         int n = 1;
-        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].bg == next[i].bg) ++n;
+        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].Bg() == next[i].Bg()) ++n;
         const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
         // Whether the cell after the run changes too, so the cursor must move on over the run.
         const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
@@ -389,13 +397,13 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
         const int erase = toEdge ? 3 : StepSize(n);
         const int moveOn = changedAfter ? StepSize(n) : 0;
         if (erase + moveOn < n) {
-          p = SetPen(next[i].fg, next[i].bg, true, p);
+          p = SetPen(next[i].Fg(), next[i].Bg(), true, p);
           p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
           col += n - 1;
           continue;
         }
       }
-      p = SetPen(next[i].fg, next[i].bg, Blank(next[i]), p);
+      p = SetPen(next[i].Fg(), next[i].Bg(), Blank(next[i]), p);
       p = PutGlyph(next[i], p);
       // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
       atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;
@@ -415,7 +423,8 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
 
   if (cursor.visible && cursor.row <= shownRows_) {
     const int tc = originColumn_ + cursor.column - 1, tr = originRow_ + cursor.row - 1;
-    if (p != body_.data() || !cursorKnown_ || !cursorShown_ || tc != atColumn_ || tr != atRow_) {
+    if (p != body_.data() + kLead || !cursorKnown_ || !cursorShown_ || tc != atColumn_ ||
+        tr != atRow_) {
       p = MoveTo(tc, tr, p);
       if (!cursorShown_ || !cursorKnown_) p = PutText(p, "\x1b[?25h");
     }
@@ -426,15 +435,13 @@ void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::s
   }
   cursorKnown_ = true;
 
-  const size_t size = static_cast<size_t>(p - body_.data());
-  if (size == 0) return;
+  if (p == body_.data() + kLead) return {};
   if (runs > 1) {
-    out += kSyncBegin;
-    out.append(body_.data(), size);
-    out += kSyncEnd;
-  } else {
-    out.append(body_.data(), size);
+    std::memcpy(body_.data(), kSyncBegin.data(), kLead);
+    p = PutText(p, kSyncEnd);
+    return {body_.data(), static_cast<size_t>(p - body_.data())};
   }
+  return {body_.data() + kLead, static_cast<size_t>(p - body_.data()) - kLead};
 }
 
 }  // namespace tks

@@ -34,7 +34,13 @@ class Renderer {
   // by unread. Null: any cell may.
   void Frame(const CellGrid& next, const CursorState& cursor, std::string& out,
              const CellMasks* cells = nullptr);
+  // The same bytes, in the renderer's own buffer: valid until the next frame.
+  std::string_view Frame(const CellGrid& next, const CursorState& cursor,
+                         const CellMasks* cells = nullptr);
 
+  // Asks the processor to bring in the cells the terminal shows on `row` (0-based), which the
+  // next frame compares; it changes nothing.
+  void Prefetch(int row) const { PrefetchRow(shown_, row, false); }
   const RenderStyle& Style() const { return style_; }
   // False until a frame has painted the whole canvas since the last Invalidate.
   bool Valid() const { return valid_; }
@@ -61,7 +67,7 @@ class Renderer {
   char* ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
   char* PutColour(uint32_t token, bool foreground, char* p);
   char* PutGlyph(const TermCell& c, char* p) const {
-    const Glyph& g = glyphs_[c.glyph];
+    const Glyph& g = glyphs_[c.Glyph()];
     std::memcpy(p, g.bytes, sizeof g.bytes);
     return p + g.size;
   }

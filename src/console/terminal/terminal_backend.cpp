@@ -434,13 +434,18 @@ void TerminalBackend::Render() {
   cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
-  const size_t before = out_.size();
-  renderer_.Frame(grid_, cursor, out_, composed);
+  const std::string_view frame = renderer_.Frame(grid_, cursor, composed);
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
-    const uint64_t bytes = out_.size() - before;
+    const uint64_t bytes = frame.size();
     nextCellsFrameMs_ =
         SteadyMs() + std::max<uint64_t>(kCellsFrameMs, bytes * 1000 / kPictureBytesPerSecond);
   }
+  // A key's frame mostly goes alone: then it is written from the renderer's buffer as it is.
+  if (out_.empty()) {
+    Write(frame);
+    return;
+  }
+  out_ += frame;
   Write(out_);
 }
 
@@ -469,6 +474,9 @@ bool SameLook(const Display::View& a, const Display::View& b) {
     const size_t at = static_cast<size_t>(row) * kColumns * 2;
     if (std::memcmp(&last_.cells[at], &display.cells[at], kColumns * 2) == 0) continue;
     changedCells_[row] |= ChangedTextCells(last_, display, row);
+    // The row's cells to compose and to compare, asked for now while the rest is looked at.
+    PrefetchRow(grid_, row, true);
+    renderer_.Prefetch(row);
     std::memcpy(&last_.cells[at], &display.cells[at], kColumns * 2);
     const uint32_t bit = 1u << row;
     blinkRows_ = RowHasBlinkBits(last_, row) ? blinkRows_ | bit : blinkRows_ & ~bit;

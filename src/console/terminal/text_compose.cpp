@@ -48,29 +48,26 @@ uint32_t MonoLook(int fg, int bg) {
 namespace {
 
 // What one attribute byte turns a cell into, worked out once per tier and blink setting: a
-// frame then costs a table look-up per cell.
-struct AttributeLook {
-  uint32_t fg = 0, bg = 0;
-  bool hidden = false;  // the glyph does not show (monochrome text in its own ground colour)
-  bool blinks = false;
-};
-using AttributeLooks = std::array<AttributeLook, 256>;
+// frame then costs a table look-up per cell. A look is the cell's two tokens in their places
+// (TermCell::Colours), with these flags in the glyph's byte: a word a look keeps the table to
+// 2 KB, which a key's few changed cells find mostly out of the cache.
+using AttributeLooks = std::array<uint64_t, 256>;
+constexpr uint64_t kHidden = 1;  // the glyph does not show (monochrome text in its own ground)
+constexpr uint64_t kBlinks = 2;
+constexpr uint64_t kFlags = 0xFF;
 
 AttributeLooks MakeLooks(ColourTier tier, bool blinkEnabled) {
   AttributeLooks looks;
   for (int a = 0; a < 256; ++a) {
     const int fg = a & 0x0F;
     const int bg = blinkEnabled ? (a >> 4) & 0x07 : a >> 4;
-    AttributeLook& l = looks[a];
-    l.blinks = blinkEnabled && (a & 0x80) != 0;
+    uint64_t& l = looks[a];
     if (tier == ColourTier::Mono) {
-      l.fg = MonoLook(fg, bg);
-      l.bg = colour::kDefault;
-      l.hidden = fg == bg;
+      l = TermCell::Colours(MonoLook(fg, bg), colour::kDefault) | (fg == bg ? kHidden : 0);
     } else {
-      l.fg = TextColourToken(fg, tier);
-      l.bg = TextColourToken(bg, tier);
+      l = TermCell::Colours(TextColourToken(fg, tier), TextColourToken(bg, tier));
     }
+    if (blinkEnabled && (a & 0x80) != 0) l |= kBlinks;
   }
   return looks;
 }
@@ -104,10 +101,11 @@ const AttributeLooks& LooksFor(ColourTier tier, bool blinkEnabled) {
 void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, CellGrid& out,
                  const CellMasks* cells) {
   const AttributeLooks& looks = LooksFor(tier, display.view.blinkEnabled);
+  const uint64_t blankWhen = blinkVisible ? kHidden : kHidden | kBlinks;
   auto compose = [&](int i) {
-    const AttributeLook& l = looks[display.cells[i * 2 + 1]];
-    const bool blank = l.hidden || (l.blinks && !blinkVisible);
-    out[i] = {blank ? uint8_t{' '} : display.cells[i * 2], l.fg, l.bg};
+    const uint64_t l = looks[display.cells[i * 2 + 1]];
+    const uint8_t glyph = (l & blankWhen) != 0 ? uint8_t{' '} : display.cells[i * 2];
+    out[i] = TermCell::WithColours(l & ~kFlags, glyph);
   };
   if (!cells) {
     for (int i = 0; i < kColumns * kRows; ++i) compose(i);
