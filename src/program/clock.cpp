@@ -4,13 +4,13 @@
 
 namespace tks {
 
-// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
-[[gnu::hot]] std::string TwoDigits(int value) {
+std::string TwoDigits(int value) {
   std::string s = std::to_string(value);
   if (s.size() == 1) s.insert(s.begin(), '0');
   return s;
 }
 
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
 [[gnu::hot]] std::string TimeOfDayText(Program& p) {
   ClockReading t = p.con.TimeOfDay();
   // Read twice at every key (the clock and the activity stamp): a clock's fields are put in
