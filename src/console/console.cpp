@@ -24,7 +24,8 @@ Console::Console(Backend& backend, ConsoleOptions options)
 
 Console::~Console() = default;
 
-void Console::CheckBreak() {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] void Console::CheckBreak() {
   if (backend_.BreakRequested()) throw ProgramEnd{255, true};
 }
 
@@ -36,7 +37,7 @@ void Console::SetForeground(int colour) {
   attribute_ = a;
 }
 
-void Console::MoveCursor(int column, int row) {
+[[gnu::hot]] void Console::MoveCursor(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
   display_.view.cursorColumn = column;
   display_.view.cursorRow = row;
@@ -120,7 +121,7 @@ void PutEightCells(uint8_t* cells, uint64_t glyphs, uint8_t attribute) {
 
 }  // namespace
 
-void Console::WriteText(std::string_view text) {
+[[gnu::hot]] void Console::WriteText(std::string_view text) {
   CheckBreak();
   // The glyphs that land before the row's last column go straight into the cells, eight at a
   // time while no control code is among them; the last column (which moves the cursor to the
@@ -186,7 +187,7 @@ void Console::WriteText(long long number) {
   WriteText(std::string_view(buffer, n));
 }
 
-void Console::ClearToLineEnd() {
+[[gnu::hot]] void Console::ClearToLineEnd() {
   for (int col = display_.view.cursorColumn; col <= kColumns; ++col) {
     size_t o = CellOffset(col, display_.view.cursorRow);
     display_.cells[o] = kBlank;
@@ -277,7 +278,7 @@ void Console::RestoreScreen(ScreenSlot slot) {
   std::memcpy(display_.cells.data(), heap_.Data(block), kCellBytes);
 }
 
-void Console::Present() {
+[[gnu::hot]] void Console::Present() {
   backend_.Present(display_);
 }
 
@@ -292,13 +293,13 @@ void Console::HideCursor() {
 
 // ---------------------------------------------------------------- keyboard
 
-void Console::PullKeys(bool again) {
+[[gnu::hot]] void Console::PullKeys(bool again) {
   incoming_.clear();
   backend_.PollKeys(incoming_, again);
   TakeIncoming();
 }
 
-void Console::TakeIncoming() {
+[[gnu::hot]] void Console::TakeIncoming() {
   if (queueHead_ == queue_.size()) {
     queue_.clear();
     queueHead_ = 0;
@@ -306,7 +307,7 @@ void Console::TakeIncoming() {
   queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
 }
 
-bool Console::KeyWaiting() {
+[[gnu::hot]] bool Console::KeyWaiting() {
   CheckBreak();
   if (pendingScan_ >= 0 || queueHead_ < queue_.size()) return true;
   PullKeys(false);
@@ -361,7 +362,7 @@ void Console::PushKey(uint8_t ch, uint8_t scan) {
   polledInVain_ = false;
 }
 
-void Console::FlushKeyboard() {
+[[gnu::hot]] void Console::FlushKeyboard() {
   PullKeys(false);
   queue_.clear();
   queueHead_ = 0;
@@ -390,12 +391,12 @@ void Console::StopTone() {
   backend_.Tone(0);
 }
 
-void Console::Pause(int ms) {
+[[gnu::hot]] void Console::Pause(int ms) {
   Present();
   if (ms > 0) backend_.Sleep(ms);
 }
 
-ClockReading Console::TimeOfDay() {
+[[gnu::hot]] ClockReading Console::TimeOfDay() {
   return backend_.TimeOfDay();
 }
 

@@ -4,7 +4,8 @@
 
 namespace tks {
 
-ClockReading HostTimeOfDay() {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] ClockReading HostTimeOfDay() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   // The local time of a second is worked out once: the program asks for the time several times
@@ -18,13 +19,13 @@ ClockReading HostTimeOfDay() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
 }
 
-uint64_t HostSteadyUs() {
+[[gnu::hot]] uint64_t HostSteadyUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
 }
 
-int MsToNextSecond() {
+[[gnu::hot]] int MsToNextSecond() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   return 1000 - static_cast<int>(ts.tv_nsec / 1000000) + 1;

@@ -10,7 +10,8 @@ std::string TwoDigits(int value) {
   return s;
 }
 
-std::string TimeOfDayText(Program& p) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] std::string TimeOfDayText(Program& p) {
   ClockReading t = p.con.TimeOfDay();
   // Read twice at every key (the clock and the activity stamp): a clock's fields are put in
   // place digit by digit, without the strings of TwoDigits.
@@ -36,7 +37,7 @@ void RecordStartTime(Program& p) {
   p.state.StartTime = p.state.LastActivityTime;
 }
 
-void ShowClock(Program& p) {
+[[gnu::hot]] void ShowClock(Program& p) {
   std::string now = TimeOfDayText(p);
   p.con.MoveCursor(72, 25);
   p.con.TextAttribute(0x1E);
@@ -55,7 +56,7 @@ int Field(std::string_view text, size_t at) {
 }
 }  // namespace
 
-int SecondsOfTimeText(std::string_view text) {
+[[gnu::hot]] int SecondsOfTimeText(std::string_view text) {
   return Field(text, 0) * 3600 + Field(text, 3) * 60 + Field(text, 6);
 }
 

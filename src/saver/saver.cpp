@@ -13,7 +13,8 @@ constexpr int kGraphicsMode = 0x13;
 constexpr int kTextMode = 2;
 }  // namespace
 
-int IdleSeconds(const Program& p) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] int IdleSeconds(const Program& p) {
   const AppState& s = p.state;
   if (s.ClockText.empty() || s.LastActivityTime.empty()) return 0;
   int idle = SecondsOfTimeText(s.ClockText) - SecondsOfTimeText(s.LastActivityTime);
@@ -27,7 +28,7 @@ void CheckIdle(Program& p) {
   if (IdleSeconds(p) > kLightStageAfterSeconds && p.state.SaverEnabled) RunLightStage(p);
 }
 
-void RunLightStage(Program& p) {
+[[gnu::hot]] void RunLightStage(Program& p) {
   LockStates& locks = p.con.LockKeyStates();
   locks = LockStates{};
   // Each lock is switched twice per cycle, so every cycle ends with all three off.
@@ -44,7 +45,7 @@ void RunLightStage(Program& p) {
   p.con.ShowLockLights();
 }
 
-void LightStep(Program& p) {
+[[gnu::hot]] void LightStep(Program& p) {
   if (p.con.KeyWaiting()) return;
   ShowClock(p);
   const int idle = IdleSeconds(p);

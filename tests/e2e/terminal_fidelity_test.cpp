@@ -136,6 +136,36 @@ TEST(GraphicsStage, PaletteChangesWhereTheTerminalAnswersThePaletteQuery) {
   }
 }
 
+// A terminal set back to its own mode by someone else (no signal comes) is noticed by a waiting
+// program, which wakes once a second, and by the picture, which wakes at every frame: the
+// program takes its mode back and goes on reading keys.
+TEST(GraphicsStage, AModeSetFromOutsideIsTakenBackWhileWaitingAndInThePicture) {
+  for (const bool picture : {false, true}) {
+    SCOPED_TRACE(picture ? "the picture" : "the main screen");
+    PtyTerminal t;
+    ASSERT_TRUE(AtMainScreen(t));
+    if (picture) {
+      t.Send(PtyTerminal::Key("F3"));
+      ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 80 * 25; }));
+    }
+    const std::string programMode = t.ModeNow();
+    ASSERT_NE(programMode, t.ModeBefore());
+    for (int round = 0; round < 3; ++round) {
+      t.RestoreModeBefore();
+      ASSERT_EQ(t.ModeNow(), t.ModeBefore());
+      EXPECT_TRUE(t.WaitFor([&] { return t.ModeNow() == programMode; }, 3000))
+          << "round " << round << ": still in the mode set from outside";
+    }
+    if (picture) {
+      t.Send(" ");
+      ASSERT_TRUE(t.WaitFor([&] { return HalfBlocks(t) == 0; }));
+    }
+    ASSERT_TRUE(LeaveWithEscape(t));
+    EXPECT_EQ(t.ExitCode(), 0);
+    EXPECT_EQ(t.ModeNow(), t.ModeBefore());
+  }
+}
+
 TEST(GraphicsStage, PaletteEntriesAreResetWhenTheProgramEndsInIt) {
   PtyOptions options;
   options.env = {{"TKS_PALETTE", "osc4"}};

@@ -141,6 +141,7 @@ PtyTerminal::PtyTerminal(PtyOptions options)
   termios mode{};
   tcgetattr(slave_, &mode);
   modeBefore_ = ModeText(mode);
+  termiosBefore_ = mode;
 
   // Environment: ours, then the defaults, then the test's own entries.
   std::vector<std::pair<std::string, std::string>> env;
@@ -218,6 +219,10 @@ std::string PtyTerminal::ModeNow() const {
   termios mode{};
   if (slave_ < 0 || tcgetattr(slave_, &mode) != 0) return "";
   return ModeText(mode);
+}
+
+void PtyTerminal::RestoreModeBefore() {
+  if (slave_ >= 0) tcsetattr(slave_, TCSANOW, &termiosBefore_);
 }
 
 pid_t PtyTerminal::ForegroundGroup() const {

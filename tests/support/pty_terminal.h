@@ -111,6 +111,9 @@ class PtyTerminal {
   // The terminal's mode (the pty's termios) before the program started and now.
   std::string ModeBefore() const { return modeBefore_; }
   std::string ModeNow() const;
+  // Sets the terminal's mode back to what it was before the program started, from outside the
+  // program's session, as `stty` run from another window would: no signal tells the program.
+  void RestoreModeBefore();
 
   // ---- the end ----
   bool Exited() const { return exited_; }
@@ -138,6 +141,7 @@ class PtyTerminal {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   std::string modeBefore_;
+  termios termiosBefore_{};
   bool altScreen_ = false, cursorVisible_ = true;
   std::string title_;
   int bells_ = 0;

@@ -482,13 +482,14 @@ void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs, std::vector<Keystr
   Drain(false, out);
 }
 
-void KeyDecoder::Expire(uint64_t nowMs, std::vector<Keystroke>& out) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] void KeyDecoder::Expire(uint64_t nowMs, std::vector<Keystroke>& out) {
   if (pending_.empty() && skip_ == Skip::None) return;
   if (nowMs < lastByteMs_ + static_cast<uint64_t>(delayMs_)) return;
   Drain(true, out);
 }
 
-int KeyDecoder::MsUntilExpiry(uint64_t nowMs) const {
+[[gnu::hot]] int KeyDecoder::MsUntilExpiry(uint64_t nowMs) const {
   if (pending_.empty()) return -1;
   const uint64_t due = lastByteMs_ + static_cast<uint64_t>(delayMs_);
   return nowMs >= due ? 0 : static_cast<int>(due - nowMs);

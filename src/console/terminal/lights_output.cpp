@@ -119,7 +119,8 @@ void LightsOutput::Open(LedDevice* leds, bool linuxConsole) {
   restoreBits = ledsFollowed_ ? kFollowLocks : savedLeds_;
 }
 
-void LightsOutput::Show(const LockStates& locks, uint64_t nowMs) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] void LightsOutput::Show(const LockStates& locks, uint64_t nowMs) {
   if (way_ == LightsWay::None) return;
   // All off outside a stage is how the program always shows the lights: leave them alone.
   if (!AnyLit(locks) && !active_) return;
@@ -134,7 +135,7 @@ void LightsOutput::Show(const LockStates& locks, uint64_t nowMs) {
   }
 }
 
-void LightsOutput::AppendTerminalBytes(uint64_t nowMs, std::string& out) {
+[[gnu::hot]] void LightsOutput::AppendTerminalBytes(uint64_t nowMs, std::string& out) {
   if (active_ && !AnyLit(shown_) && nowMs >= offSinceMs_ + kLightsStageEndMs) EndStage(out);
   if (dirty_ && way_ == LightsWay::Title) out += LightsTitleBytes(shown_);
   dirty_ = false;
@@ -153,7 +154,7 @@ bool LightsOutput::TakeWindowTitle(uint64_t nowMs, std::string& title) {
   return true;
 }
 
-int LightsOutput::MsUntilDue(uint64_t nowMs) const {
+[[gnu::hot]] int LightsOutput::MsUntilDue(uint64_t nowMs) const {
   if (!active_ || AnyLit(shown_)) return -1;
   const uint64_t due = offSinceMs_ + kLightsStageEndMs;
   return nowMs >= due ? 0 : static_cast<int>(due - nowMs);

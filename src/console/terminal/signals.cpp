@@ -133,7 +133,8 @@ int InstallSignalHandlers(bool later) {
   return pipeRead;
 }
 
-void InstallLaterSignalHandlers() {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] void InstallLaterSignalHandlers() {
   if (!laterHeld) return;
   ForwardLater();
   ReleaseHeldBack();  // one that came meanwhile is handled now

@@ -39,8 +39,11 @@ constexpr int kFrameMsOverSsh = 66;
 // waiting program stays cheap on any terminal.
 constexpr uint64_t kPictureBytesPerSecond = 90000;
 constexpr uint64_t kCellsFrameMs = 100;
-constexpr uint64_t kTerminalCheckMs = 250;  // how often a quiet program checks its terminal
-constexpr int kProbeMs = 200;               // how long we wait for the terminal to answer the probe
+// How often a program that no signal has woken checks its terminal: about once a second, as
+// often as a program waiting at a screen wakes (a little less than a second, so that each of
+// those wake-ups checks).
+constexpr uint64_t kTerminalCheckMs = 900;
+constexpr int kProbeMs = 200;  // how long we wait for the terminal to answer the probe
 constexpr int kProbeMsOverSsh = 500;
 constexpr size_t kHeldKeys = 64;  // keys kept while the screen cannot be seen
 // A poll this soon after a read that found nothing is answered by that read (PollKeys).
@@ -67,7 +70,7 @@ class TerminalBackend final : public Backend {
   uint64_t MonotonicMs() override { return SteadyMs(); }
   void PollKeys(std::vector<Keystroke>& keys, bool again) override;
   void AwaitInput(std::vector<Keystroke>& keys) override;
-  bool BreakRequested() override { return break_; }
+  [[gnu::hot]] bool BreakRequested() override { return break_; }
   void Present(const Display& display) override;
   void Sleep(int ms) override;
   void WaitFrame() override;
@@ -245,7 +248,7 @@ void TerminalBackend::ProbeKeyboard(std::string& out) {
   probeUntilMs_ = SteadyMs() + (caps_.overSsh ? kProbeMsOverSsh : kProbeMs);
 }
 
-void TerminalBackend::TakeProbeAnswers() {
+[[gnu::hot]] void TerminalBackend::TakeProbeAnswers() {
   if (probeUntilMs_ == 0) return;
   const KeyDecoder::Replies r = decoder_.TakeReplies();
   if (r.kittyFlags && !kitty_) {
@@ -333,11 +336,11 @@ void TerminalBackend::Close(const Display* exitScreen) {
   if (!failure_.empty()) std::fprintf(stderr, "tablaturoskope: %s\n", failure_.c_str());
 }
 
-ClockReading TerminalBackend::TimeOfDay() {
+[[gnu::hot]] ClockReading TerminalBackend::TimeOfDay() {
   return HostTimeOfDay();
 }
 
-void TerminalBackend::Write(std::string_view bytes) {
+[[gnu::hot]] void TerminalBackend::Write(std::string_view bytes) {
   if (held_ && tty_.fd >= 0 && !bytes.empty()) WriteAll(tty_.fd, bytes);
 }
 
@@ -455,7 +458,7 @@ bool SameLook(const Display::View& a, const Display::View& b) {
          (!a.cursorVisible || (a.cursorColumn == b.cursorColumn && a.cursorRow == b.cursorRow));
 }
 
-void TerminalBackend::Present(const Display& display) {
+[[gnu::hot]] void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
   const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
@@ -499,7 +502,7 @@ void TerminalBackend::Present(const Display& display) {
   Render();
 }
 
-void TerminalBackend::RenderSideBytes() {
+[[gnu::hot]] void TerminalBackend::RenderSideBytes() {
   if (!held_) return;
   out_.clear();
   tones_.AppendTerminalBytes(out_);
@@ -508,7 +511,13 @@ void TerminalBackend::RenderSideBytes() {
   Write(out_);
 }
 
-void TerminalBackend::ReadInput(int timeoutMs) {
+// The functions marked [[gnu::hot]], here and in the console, the clock, the saver and the
+// terminal's helpers, are what each step of the waiting loops runs between two sleeps (the
+// lights' steps, a waiting screen's wake-up): the compilers put them in .text.hot, which the
+// linker keeps together. After a sleep of 100 ms the caches and the TLB hold none of our code;
+// a step so touches five pages of code rather than some twenty-five, which cost more than the
+// step's own work.
+[[gnu::hot]] void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
   InstallLaterSignalHandlers();
   const int expiry = decoder_.MsUntilExpiry(SteadyMs());
@@ -561,7 +570,7 @@ void TerminalBackend::ReadInput(int timeoutMs) {
   HandleSignals();
 }
 
-void TerminalBackend::HandleSignals() {
+[[gnu::hot]] void TerminalBackend::HandleSignals() {
   bool continued = false;
   for (size_t i = 0; i < signals_.size(); ++i) {
     const int sig = signals_[i];
@@ -591,9 +600,12 @@ void TerminalBackend::HandleSignals() {
         break;
     }
   }
-  // Whether the terminal is still ours and raw costs two system calls: asked after every
-  // signal, and otherwise four times a second rather than at every wake-up of a waiting or
-  // animating program.
+  // Whether the terminal is still ours and raw costs two system calls, some 12 us with the
+  // caches cold after a sleep: asked after every signal (a stop, a continue, a touch from the
+  // background), and otherwise about once a second rather than at every wake-up of the lights'
+  // steps or the picture's frames. Another job takes the terminal, or someone sets its mode,
+  // without a signal to us only in rare moments; once a second is how soon a program waiting at
+  // a screen notices them too.
   const uint64_t now = SteadyMs();
   if (!signals_.empty() || now >= nextTerminalCheckMs_) {
     nextTerminalCheckMs_ = now + kTerminalCheckMs;
@@ -697,7 +709,7 @@ void TerminalBackend::WatchTty(bool watch) {
   epoll_ctl(epoll_, EPOLL_CTL_MOD, tty_.fd, &ev);
 }
 
-void TerminalBackend::CheckEnd() {
+[[gnu::hot]] void TerminalBackend::CheckEnd() {
   if (endCode_ != 0) throw ProgramEnd{endCode_, false};
 }
 
@@ -716,7 +728,7 @@ int TerminalBackend::InputWaitMs() {
   return std::max(wait, 1);
 }
 
-void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
+[[gnu::hot]] void TerminalBackend::PollKeys(std::vector<Keystroke>& keys, bool /*again*/) {
   const bool deliver = !tooSmall_;
   // The saver's loops poll several times between two sleeps: at the start of a light step, in
   // the keyboard flush that shows its lights, after each frame of the picture. A poll that comes
@@ -738,7 +750,7 @@ void TerminalBackend::AwaitInput(std::vector<Keystroke>& keys) {
   TakeKeys(keys, deliver);
 }
 
-void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys, bool deliver) {
+[[gnu::hot]] void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys, bool deliver) {
   // Keys typed while the notice hides the screen would act unseen: they wait until the screen
   // is back.
   if (!deliver) {
@@ -751,7 +763,7 @@ void TerminalBackend::TakeKeys(std::vector<Keystroke>& keys, bool deliver) {
   CheckEnd();
 }
 
-void TerminalBackend::Sleep(int ms) {
+[[gnu::hot]] void TerminalBackend::Sleep(int ms) {
   // Counted in microseconds: a Pause of 1 ms lasts at least 1 ms, however late in its
   // millisecond it begins.
   const uint64_t until = SteadyUs() + static_cast<uint64_t>(std::max(ms, 0)) * 1000;
@@ -827,7 +839,7 @@ void TerminalBackend::Strum(std::span<const double> hz) {
   if (held_) tones_.Strum(hz);
 }
 
-void TerminalBackend::ShowLights(const LockStates& locks) {
+[[gnu::hot]] void TerminalBackend::ShowLights(const LockStates& locks) {
   lights_.Show(locks, SteadyMs());
 }
 

@@ -100,7 +100,8 @@ void ToneOutput::Strum(std::span<const double> hz) {
   }
 }
 
-void ToneOutput::AppendTerminalBytes(std::string& out) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] void ToneOutput::AppendTerminalBytes(std::string& out) {
   if (way_ == ToneWay::Alsa && alsa_->Failed()) {
     // No sound card after all: the bell from now on. The device is opened at the first sound,
     // so if that was a tone it was lost: it gets its bell now, even if it has ended meanwhile.

@@ -42,7 +42,8 @@ void CloseTty(Tty& tty) {
   tty.fd = -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// [[gnu::hot]]: run at every step of the waiting loops (see TerminalBackend::ReadInput).
+[[gnu::hot]] bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
