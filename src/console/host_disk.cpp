@@ -633,10 +633,19 @@ bool HostDisk::WatchedByteWithin(size_t length) {
 }
 
 void HostDisk::ReadTextLine(int maxChars, std::string& line) {
+  ReadLine(maxChars, line, false);
+}
+
+size_t HostDisk::SkimTextLine(int maxChars, std::string& line) {
+  return ReadLine(maxChars, line, true);
+}
+
+size_t HostDisk::ReadLine(int maxChars, std::string& line, bool onlyWatched) {
   line.clear();
   lineHeldWatched_ = false;
-  if (textPos_ == text_.size() && !ReadTextPiece()) return;
+  if (textPos_ == text_.size() && !ReadTextPiece()) return 0;
   const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  size_t total = 0;
   // The line runs to its CR, or to the 0x1A that ends the file, which stays unread so that the
   // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
   // way. Where the next 0x1A stands is looked up once for all the lines of a piece.
@@ -654,17 +663,23 @@ void HostDisk::ReadTextLine(int maxChars, std::string& line) {
       length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
       end = true;
     }
-    if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
     if (!watched_.empty() && !lineHeldWatched_) lineHeldWatched_ = WatchedByteWithin(length);
+    // A skimmed line's start is kept while the line goes on into the next piece, where a
+    // watched byte may still stand; the piece it stood in is gone by then.
+    if ((!onlyWatched || lineHeldWatched_ || !end) && line.size() < keep)
+      line.append(begin, std::min(length, keep - line.size()));
+    total += length;
     textPos_ += length;
     if (end) break;
-    if (!ReadTextPiece()) return;
+    if (!ReadTextPiece()) break;
   }
-  if (text_[textPos_] == '\r') {
+  if (textPos_ < text_.size() && text_[textPos_] == '\r') {
     ++textPos_;
     if (textPos_ == text_.size()) ReadTextPiece();
     if (textPos_ < text_.size() && text_[textPos_] == '\n') ++textPos_;
   }
+  if (onlyWatched && !lineHeldWatched_) line.clear();
+  return std::min(total, keep);
 }
 
 void HostDisk::CloseTextFile() {

@@ -54,6 +54,10 @@ class HostDisk {
   static constexpr size_t kWatchedBytes = 4;
   void WatchTextBytes(std::string_view bytes);
   bool LineHeldWatchedByte() const { return lineHeldWatched_; }
+  // Reads a line as ReadTextLine does, but puts it in `line` only where it held a watched byte
+  // (empty otherwise), and gives how many characters ReadTextLine would have kept of it. A
+  // reader that needs only the lengths of most lines is spared their copies.
+  size_t SkimTextLine(int maxChars, std::string& line);
   void CloseTextFile();
 
   int CurrentDrive() const { return current_ + 3; }  // 3 is C:
@@ -124,6 +128,7 @@ class HostDisk {
   // on; false when the file cannot be read.
   bool SurveyTextFrom(uint64_t offset);
   bool WatchedByteWithin(size_t length);
+  size_t ReadLine(int maxChars, std::string& line, bool onlyWatched);
 
   static constexpr size_t kHeldBytes = 3;
   bool textOpen_ = false;

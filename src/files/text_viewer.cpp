@@ -1,5 +1,6 @@
 #include "files/text_viewer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "chords/board.h"
@@ -284,16 +285,24 @@ bool Waits(const WaitingLines* waiting, int n) {
 }
 
 // Stores one line in a heap block of its own, cut to the 80 characters a line may show; false
-// when the heap has no room for it. From line `waiting->first` on the block is only reserved.
-bool StoreLine(Console& c, LineStore& store, int n, std::string_view line, WaitingLines* waiting) {
+// when the heap has no room for it.
+bool StoreLine(Console& c, LineStore& store, int n, std::string_view line) {
   line = CutLine(line);
   const BlockRef block = c.ReserveBlock(line.size() + 1);
   if (block == kNoBlock) return false;
   store.Line[n] = block;
-  if (Waits(waiting, n))
-    waiting->lengths[n] = static_cast<uint8_t>(line.size());
-  else
-    WriteLineBlock(c, block, line);
+  WriteLineBlock(c, block, line);
+  return true;
+}
+
+// Reserves the block of a line whose text waits, by the length read of it, cut as StoreLine
+// cuts it; false when the heap has no room for it.
+bool ReserveWaitingLine(Console& c, LineStore& store, int n, size_t length, WaitingLines& waiting) {
+  length = std::min<size_t>(length, kMaxLineLength);
+  const BlockRef block = c.ReserveBlock(length + 1);
+  if (block == kNoBlock) return false;
+  store.Line[n] = block;
+  waiting.lengths[n] = static_cast<uint8_t>(length);
   return true;
 }
 
@@ -316,7 +325,8 @@ void ReleaseLines(Console& c, LineStore& store, int count, WaitingLines* waiting
 // A plain text: each line goes into the heap as it is read, so the file is never held whole.
 // The lines are watched for ChordPro's marks meanwhile, as far as a plain text is read (one line
 // past the 3500 kept); false when they carry them, with nothing stored. Only a line that holds
-// a mark's brace or bracket is looked at: the disk finds those a piece at a time.
+// a mark's brace or bracket is looked at: the disk finds those a piece at a time. Of a line
+// whose text waits only the length is taken, and its text only where it holds such a byte.
 bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
   song::ChordProMarks marks;
   bool chordPro = false;
@@ -324,10 +334,18 @@ bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
   int n = 0, read = 0;
   HostDisk& disk = c.Disk();
   disk.WatchTextBytes(song::kChordProMarkBytes);
-  auto readLine = [&] {
-    disk.ReadTextLine(kReadLimit, line);
+  // The length kept of the line read.
+  auto readLine = [&](bool skim) {
+    size_t length = 0;
+    if (skim) {
+      length = disk.SkimTextLine(kReadLimit, line);
+    } else {
+      disk.ReadTextLine(kReadLimit, line);
+      length = line.size();
+    }
     ++read;
     if (!chordPro && disk.LineHeldWatchedByte()) chordPro = marks.Take(line);
+    return length;
   };
   for (;;) {
     if (c.TextFileEnded() || !RoomForALine(c)) {
@@ -338,14 +356,17 @@ bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
       store.WholeFile = 0;
       break;
     }
-    readLine();
-    if (!StoreLine(c, store, n + 1, line, waiting)) {  // cannot happen after the check above
+    const bool waits = Waits(waiting, n + 1);
+    const size_t length = readLine(waits);
+    const bool stored = waits ? ReserveWaitingLine(c, store, n + 1, length, *waiting)
+                              : StoreLine(c, store, n + 1, line);
+    if (!stored) {  // cannot happen after the check above
       store.WholeFile = 1;
       break;
     }
     ++n;
   }
-  while (!chordPro && read <= kMaxLines && !c.TextFileEnded()) readLine();
+  while (!chordPro && read <= kMaxLines && !c.TextFileEnded()) readLine(true);
   if (chordPro) {
     ReleaseLines(c, store, n, waiting);
     return false;
@@ -374,7 +395,7 @@ void LoadChordProText(Console& c, LineStore& store, std::vector<uint8_t>* rowKin
       store.WholeFile = 0;
       break;
     }
-    if (!StoreLine(c, store, n + 1, lines[n], nullptr)) {
+    if (!StoreLine(c, store, n + 1, lines[n])) {
       store.WholeFile = 1;
       break;
     }

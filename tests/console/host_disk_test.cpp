@@ -401,7 +401,8 @@ TEST(HostDiskTest, WhatStandsAcrossTwoPiecesReadsAsInTheWholeText) {
 
 // A line is told whether it held a watched byte wherever the byte stands in it: at either end,
 // past the part kept, in the part the next piece holds; a byte that stands only far ahead is
-// told for its own line alone, and a text read as it stands tells as a decoded one does.
+// told for its own line alone, and a text read as it stands tells as a decoded one does. A
+// skimmed line gives the length a read one keeps, and its text where it held one.
 TEST(HostDiskTest, ALineIsToldWhetherItHeldAWatchedByte) {
   constexpr size_t kPiece = HostDisk::kTextPiece;
   TempTree t;
@@ -443,6 +444,21 @@ TEST(HostDiskTest, ALineIsToldWhetherItHeldAWatchedByte) {
       }
       EXPECT_EQ(told, expected) << "line end " << end.size() << ", shift " << shift;
       EXPECT_EQ(std::count(told.begin(), told.end(), true), 5);
+      std::vector<std::string> read, skimmed;
+      std::vector<size_t> lengths;
+      ASSERT_EQ(disk.OpenTextFile(name), 0);
+      while (!disk.TextFileEnded()) read.push_back(disk.ReadTextLine(255));
+      ASSERT_EQ(disk.OpenTextFile(name), 0);
+      disk.WatchTextBytes("[{");
+      while (!disk.TextFileEnded()) {
+        lengths.push_back(disk.SkimTextLine(255, l));
+        skimmed.push_back(l);
+      }
+      ASSERT_EQ(skimmed.size(), read.size());
+      for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(lengths[i], read[i].size()) << "line " << i << ", shift " << shift;
+        EXPECT_EQ(skimmed[i], expected[i] ? read[i] : "") << "line " << i << ", shift " << shift;
+      }
     }
   }
 }
