@@ -44,7 +44,7 @@ const GridLineSet& GridLines(bool leftHanded) {
 
 // A diagram's six lines as cells, glyph then attribute: what DrawEmptyGrid writes in the
 // board's attribute, ready to be copied whole.
-constexpr uint8_t kGridAttribute = 0x07, kStringNumberAttribute = 0x02;
+constexpr uint8_t kGridAttribute = 0x07;
 constexpr int kRowBytes = 2 * kDiagramWidth;
 using GridCellLines = std::array<std::array<uint8_t, kRowBytes>, kStrings>;
 
@@ -67,7 +67,7 @@ const GridCellLines& GridCells(bool leftHanded) {
 
 void DrawStringNumbers(Program& p, bool clear) {
   Console& c = p.con;
-  c.TextAttribute(kStringNumberAttribute);
+  c.TextAttribute(0x02);
   for (int n = 1; n <= kStrings; ++n) {
     if (clear) c.ClearToLineEnd();
     c.WriteText(static_cast<char>('0' + n));  // one digit
@@ -177,17 +177,13 @@ void DrawChordName(Program& p, int x, int y, int kind) {
 }
 
 void DrawBoardFrame(Program& p) {
-  // The eighteen numbers go straight into column 1, as DrawStringNumbers writes them from each
-  // row's top (none of the rows reaches the screen's last, which would scroll); the cursor is
-  // left where the last one's new line takes it.
   Console& c = p.con;
-  auto& cells = c.Cells();
-  for (int y : kBoardRowTops)
-    for (int n = 1; n <= kStrings; ++n) {
-      cells[CellOffset(1, y + n - 1)] = static_cast<uint8_t>('0' + n);
-      cells[CellOffset(1, y + n - 1) + 1] = kStringNumberAttribute;
-    }
-  c.MoveCursor(1, kBoardRowTops[2] + kStrings);
+  c.MoveCursor(1, 2);
+  DrawStringNumbers(p, false);
+  c.NewLine();
+  DrawStringNumbers(p, false);
+  c.NewLine();
+  DrawStringNumbers(p, false);
   c.TextAttribute(0x07);
 }
 

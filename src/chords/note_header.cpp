@@ -77,22 +77,13 @@ void DrawKindList(Program& p) {
     for (int k = 1; k <= kKinds; ++k) entries[k - 1] = KindListEntry(k);
     return entries;
   }();
-  // Every scroll draws the list again: its entries (four glyphs, no control code among them) go
-  // straight into the cells, and the cursor and attribute are left as writing them would.
   Console& c = p.con;
-  auto& cells = c.Cells();
   const int top = p.state.TopKind;
-  uint8_t attribute = 0;
   for (int k = 1; k <= kKinds; ++k) {
-    attribute = top <= k && k < top + 3 ? 0x0F : 0x0A;
-    uint8_t* cell = &cells[CellOffset(76, k + 2)];
-    for (char ch : kEntries[k - 1]) {
-      *cell++ = static_cast<uint8_t>(ch);
-      *cell++ = attribute;
-    }
+    c.TextAttribute(top <= k && k < top + 3 ? 0x0F : 0x0A);
+    c.MoveCursor(76, k + 2);
+    c.WriteText(kEntries[k - 1]);
   }
-  c.TextAttribute(attribute);
-  c.MoveCursor(80, kKinds + 2);
 }
 
 }  // namespace tks

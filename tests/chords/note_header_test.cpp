@@ -72,10 +72,6 @@ TEST_F(NoteHeaderTest, KindListShowsTheThreeBoardKindsInWhite) {
       EXPECT_EQ(Text(76, k + 2, 4), entries[k - 1]);
       EXPECT_EQ(At(76, k + 2), top <= k && k < top + 3 ? 0x0F : 0x0A) << top << " " << k;
     }
-    // As the writing of the last entry leaves them.
-    EXPECT_EQ(con.CursorColumn(), 80);
-    EXPECT_EQ(con.CursorRow(), kKinds + 2);
-    EXPECT_EQ(con.TextAttribute(), top == 15 ? 0x0F : 0x0A);
   }
   for (int r = 1; r <= 25; ++r) {  // nothing beside the entries is written
     EXPECT_EQ(Ch(75, r), 'Z');

@@ -194,7 +194,8 @@ TEST(TerminalKeyboard, KittyProtocolIsPushedAndPopped) {
   o.kittyKeyboard = true;
   PtyTerminal t(o);
   ASSERT_TRUE(t.WaitForText("Press any key to continue..."));
-  EXPECT_THAT(t.Output(), HasSubstr("\x1b[>1u"));
+  // The first frame goes out before the probe's answers are taken, so the push may follow it.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Output().find("\x1b[>1u") != std::string::npos; }));
   t.Send("\x1b[13u");  // Enter, as the protocol sends it
   ASSERT_TRUE(ShowsMainScreen(t));
   ASSERT_TRUE(LeaveWith(t, "\x1b[27u"));  // Escape, as the protocol sends it
