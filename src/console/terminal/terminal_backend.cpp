@@ -498,7 +498,7 @@ bool SameLook(const Display::View& a, const Display::View& b) {
     frameChanged_ = true;
   }
   haveLast_ = true;
-  blinking_ = last_.view.blinkEnabled && last_.view.videoMode != 0x13 && blinkRows_ != 0;
+  blinking_ = BlinkBitBlinks(last_.view) && blinkRows_ != 0;
   Render();
 }
 

@@ -169,7 +169,7 @@ bool RowHasBlinkBits(const Display& display, int row) {
 }
 
 bool HasBlinkingCells(const Display& display) {
-  if (!display.view.blinkEnabled || display.view.videoMode == 0x13) return false;
+  if (!BlinkBitBlinks(display.view)) return false;
   return BlinkBitAmong(display.cells.data(), display.cells.size());
 }
 

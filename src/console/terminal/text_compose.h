@@ -26,6 +26,10 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
 // The cells of `row` (0-based) whose bytes differ between `a` and `b`.
 CellMask ChangedTextCells(const Display& a, const Display& b, int row);
 
+// Whether attribute bit 7 makes a cell blink: with blinking on, in a text mode.
+inline bool BlinkBitBlinks(const Display::View& view) {
+  return view.blinkEnabled && view.videoMode != 0x13;
+}
 // True when some cell blinks (attribute bit 7 with blinking on).
 bool HasBlinkingCells(const Display& display);
 // True when an attribute of row `row` (0-based) has its blink bit, whatever the mode.
