@@ -165,7 +165,6 @@ class TerminalBackend final : public Backend {
   uint32_t blinkRows_ = 0;  // the rows of last_ with the blink bit in an attribute (bit per row)
   bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
-  CellMasks composedCells_{};  // the cells the frame being rendered composed again
   std::string out_;
 };
 
@@ -424,17 +423,17 @@ void TerminalBackend::Render() {
     // (nothing yet, or the graphics mode) or the blink's phase turned.
     const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    composedCells_ = changedCells_;
-    composed = all ? nullptr : &composedCells_;
+    composed = all ? nullptr : &changedCells_;
     ComposeText(last_, caps_.style.tier, blinkVisible, grid_, composed);
     gridHoldsText_ = true;
-    changedCells_ = {};
   }
   CursorState cursor;
   cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
   const std::string_view frame = renderer_.Frame(grid_, cursor, composed);
+  // The grid holds every cell of the text composed, and the frame has compared them.
+  if (last_.view.videoMode != 0x13) changedCells_ = {};
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = frame.size();
     nextCellsFrameMs_ =
@@ -469,18 +468,16 @@ bool SameLook(const Display::View& a, const Display::View& b) {
     RenderSideBytes();
     return;
   }
-  // Only the rows that changed are compared cell by cell, copied, and looked at for blinking.
-  for (int row = 0; row < kRows; ++row) {
-    const size_t at = static_cast<size_t>(row) * kColumns * 2;
-    if (std::memcmp(&last_.cells[at], &display.cells[at], kColumns * 2) == 0) continue;
-    changedCells_[row] |= ChangedTextCells(last_, display, row);
+  // Only the rows that changed are copied and looked at for blinking, and only their changed
+  // cells are composed again.
+  TakeTextChanges(last_, display, [&](int row, const CellMask& cells, bool blinkBits) {
+    changedCells_[row] |= cells;
     // The row's cells to compose and to compare, asked for now while the rest is looked at.
     PrefetchRow(grid_, row, true);
     renderer_.Prefetch(row);
-    std::memcpy(&last_.cells[at], &display.cells[at], kColumns * 2);
     const uint32_t bit = 1u << row;
-    blinkRows_ = RowHasBlinkBits(last_, row) ? blinkRows_ | bit : blinkRows_ & ~bit;
-  }
+    blinkRows_ = blinkBits ? blinkRows_ | bit : blinkRows_ & ~bit;
+  });
   if (last_.view.videoMode != display.view.videoMode ||
       last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;
