@@ -164,6 +164,11 @@ void DrawDiagramRow(Program& p, int kind, int y) {
 
 namespace {
 
+// A base fret (0..12) as the board shows it: its number and a blank, which covers the second
+// digit of a longer number that stood here. Fifteen are drawn at every key.
+constexpr std::string_view kBaseFretLabels[] = {"0 ", "1 ", "2 ", "3 ",  "4 ",  "5 ", "6 ",
+                                                "7 ", "8 ", "9 ", "10 ", "11 ", "12 "};
+
 void DrawBaseFretNumbers(Program& p, int y, int root, int kind) {
   Console& c = p.con;
   c.TextAttribute(0x0C);
@@ -171,9 +176,7 @@ void DrawBaseFretNumbers(Program& p, int y, int root, int kind) {
     // The same place for either hand: the row above the board belongs to the status line from
     // column 65, which leaves no room over the right end of the last diagram.
     c.MoveCursor(2 + 15 * (shape - 1), y);
-    c.WriteText(BaseFret(kind, root, shape));
-    // The blank covers the second digit of a longer number that stood here.
-    c.WriteText(' ');
+    c.WriteText(kBaseFretLabels[BaseFret(kind, root, shape)]);
   }
   c.TextAttribute(0x07);
 }
