@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -138,27 +137,17 @@ void DrawDiagramRow(Program& p, int kind, int y) {
   // Each line of a diagram goes into the cells whole, the line its string shows in the shape;
   // the lines go in the order of the screen's memory, row by row across the five diagrams.
   const DiagramLines& lines = LinesFor(p);
-  // Byte s of a shape's word is the pattern of string s + 1: fret row f's pressed cells are
-  // six bools in a row, one for each string.
-  uint64_t patterns[kShapes];
-  for (int shape = 1; shape <= kShapes; ++shape) {
-    const ShapeGrid& pressed = p.catalogue.Grid(kind, shape);
-    uint64_t word = 0;
-    for (int f = 0; f < kFretRows; ++f) {
-      uint64_t row = 0;
-      std::memcpy(&row, pressed[f].data(), kStrings);
-      word |= row << f;
-    }
-    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
-    patterns[shape - 1] = word;
-  }
-  auto& cells = p.con.Cells();
-  for (int s = 0; s < kStrings; ++s)
+  uint8_t* const top = p.con.Cells().data() + CellOffset(1, y);
+  for (int s = 0; s < kStrings; ++s) {
+    const auto& stringLines = lines.cells[s];
     for (int shape = 0; shape < kShapes; ++shape) {
-      const int pattern = static_cast<int>(patterns[shape] >> (8 * s) & 0xF);
-      std::memcpy(&cells[CellOffset(kDiagramColumns[shape], y + s)], lines.cells[s][pattern].data(),
+      const ShapeGrid& pressed = p.catalogue.Grid(kind, shape + 1);
+      const int pattern =
+          pressed[0][s] | pressed[1][s] << 1 | pressed[2][s] << 2 | pressed[3][s] << 3;
+      std::memcpy(top + CellOffset(kDiagramColumns[shape], 1 + s), stringLines[pattern].data(),
                   kRowBytes);
     }
+  }
   p.con.TextAttribute(kGridAttribute);
 }
 
