@@ -304,6 +304,48 @@ TEST(Renderer, ChangedTextCellsAreExactlyTheCellsThatDiffer) {
   }
 }
 
+// The display kept between presents follows the one presented: after each of a run of random
+// writes (none, a cell, runs, whole rows; blink bits coming and going), the kept cells are the
+// presented ones, the changed cells composed over the last grid give the grid composed whole, and
+// the rows known to hold blink bits are those whose attributes have bit 7.
+TEST(Renderer, TakenTextChangesKeepTheComposedGridWhole) {
+  std::mt19937 rng(17);
+  Display now, kept;
+  CellGrid grid, whole;
+  ComposeText(kept, ColourTier::TrueColour, true, grid);
+  uint32_t blinkRows = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int writes = round % 9 == 0 ? 0 : 1 + static_cast<int>(rng() % 8);
+    for (int k = 0; k < writes; ++k) {
+      const int row = static_cast<int>(rng() % kRows), col = static_cast<int>(rng() % kColumns);
+      const int len = k % 5 == 4 ? kColumns : 1 + static_cast<int>(rng() % 20);
+      const uint8_t attr = static_cast<uint8_t>(rng());
+      for (int c = col; c < std::min(kColumns, col + len); ++c) {
+        CellChar(now.cells, c + 1, row + 1) =
+            static_cast<uint8_t>(rng() % 4 ? 'a' + c % 26 : rng());
+        CellAttr(now.cells, c + 1, row + 1) = rng() % 2 ? attr : 0x07;
+      }
+    }
+    CellMasks changed{};
+    TakeTextChanges(kept, now, [&](int row, const CellMask& cells, bool blinkBits) {
+      EXPECT_TRUE(cells.Any()) << "row " << row;
+      changed[row] |= cells;
+      blinkRows = blinkBits ? blinkRows | 1u << row : blinkRows & ~(1u << row);
+    });
+    ComposeText(kept, ColourTier::TrueColour, true, grid, &changed);
+    ComposeText(now, ColourTier::TrueColour, true, whole);
+    EXPECT_EQ(kept.cells, now.cells) << "round " << round;
+    EXPECT_EQ(grid, whole) << "round " << round;
+    for (int row = 0; row < kRows; ++row) {
+      bool blinks = false;
+      for (int col = 1; col <= kColumns; ++col)
+        blinks |= (CellAttr(now.cells, col, row + 1) & 0x80) != 0;
+      EXPECT_EQ((blinkRows >> row) & 1, blinks ? 1u : 0u) << "round " << round << " row " << row;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 // A row blinks where an attribute byte of it has bit 7, never for a glyph byte that has it.
 TEST(Renderer, RowsWithBlinkBitsAreFoundByTheirAttributesOnly) {
   for (int col : {0, 3, 4, 39, 79}) {

@@ -1,6 +1,8 @@
 #include "console/terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -32,6 +34,20 @@ constexpr size_t kCellBound = 128;
 constexpr size_t kRowBound = kColumns * kCellBound;
 constexpr size_t kTailBound = 64;  // the cursor's move, its show or hide, and kSyncEnd
 
+// "00" to "99", each number's two digits.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> digits{};
+  for (int n = 0; n < 100; ++n) {
+    digits[2 * n] = static_cast<char>('0' + n / 10);
+    digits[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
+[[gnu::noinline]] char* PutLongNumber(char* p, int n) {
+  return std::to_chars(p, p + 11, n).ptr;
+}
+
 char* PutNumber(char* p, int n) {
   // Rows, columns and steps are mostly one or two digits.
   if (n >= 0 && n < 10) {
@@ -39,11 +55,10 @@ char* PutNumber(char* p, int n) {
     return p + 1;
   }
   if (n >= 10 && n < 100) {
-    p[0] = static_cast<char>('0' + n / 10);
-    p[1] = static_cast<char>('0' + n % 10);
+    std::memcpy(p, &kTwoDigits[2 * n], 2);
     return p + 2;
   }
-  return std::to_chars(p, p + 11, n).ptr;
+  return PutLongNumber(p, n);
 }
 
 char* PutText(char* p, std::string_view text) {
@@ -62,6 +77,18 @@ char* PutStep(char* p, int n, char final) {
 
 int StepSize(int n) {
   return 3 + (n != 1 ? Digits(n) : 0);
+}
+
+// The first column from `column` on that is not in `mask`.
+int RunEnd(const CellMask& mask, int column) {
+  if (column < 64) {
+    const uint64_t unset = ~mask.bits[0] & (~0ull << column);
+    if (unset != 0) return std::countr_zero(unset);
+    column = 64;
+  }
+  if (column >= kColumns) return kColumns;
+  // The bits past the last column are unset.
+  return std::min(kColumns, 64 + std::countr_zero(~mask.bits[1] & (~0ull << (column - 64))));
 }
 
 // PC colour order (blue is 1) to ANSI order (red is 1).
@@ -124,102 +151,74 @@ void Renderer::Invalidate() {
   cursorKnown_ = false;
 }
 
+char* Renderer::MoveTo(int column, int row, char* p) {
+  return column == atColumn_ && row == atRow_ ? p : Move(column, row, p);
+}
+
 // The shortest way from where the cursor stands: relative steps (CUF, CUB, CUU, CUD, CR, LF)
 // when the position is known and they are shorter, else the absolute form. Raw mode has no
 // output processing, so LF only moves down; the program never moves below its last row, so
-// it never scrolls. The lengths are weighed before anything is written: a frame weighs a move
-// at every gap.
-Renderer::MovePlan Renderer::PlanMove(int column, int row) const {
-  MovePlan plan;
-  plan.size = 3;  // ESC [ H
-  if (row != 0 || column != 0)
-    plan.size += Digits(row + 1) + (column != 0 ? 1 + Digits(column + 1) : 0);
-  if (atColumn_ < 0 || atRow_ < 0) return plan;
+// it never scrolls. The lengths are weighed before anything is written.
+char* Renderer::Move(int column, int row, char* p) {
+  const bool known = atColumn_ >= 0 && atRow_ >= 0;
   const int dr = row - atRow_, dc = column - atColumn_;
-  int size = 0;
-  if (dr > 0 && dr <= 3) size += dr;
-  if (dr > 3) size += StepSize(dr);
-  if (dr < 0) size += StepSize(-dr);
-  MovePlan::Across across = MovePlan::Across::None;
-  if (dc != 0 && column == 0) {
-    across = MovePlan::Across::Return;
-    size += 1;
-  } else if (dc > 0) {
-    across = MovePlan::Across::Forward;
-    size += StepSize(dc);
-  } else if (dc < 0) {
-    // Back to the row's start and on, or back by the difference: whichever is shorter.
-    const int back = StepSize(-dc), fromStart = 1 + StepSize(column);
-    across = fromStart < back ? MovePlan::Across::FromStart : MovePlan::Across::Back;
-    size += std::min(back, fromStart);
-  }
-  if (size < plan.size) {
-    plan.relative = true;
-    plan.size = size;
-    plan.across = across;
-  }
-  return plan;
-}
-
-char* Renderer::MoveTo(int column, int row, char* p) {
-  if (column == atColumn_ && row == atRow_) return p;
-  return Move(PlanMove(column, row), column, row, p);
-}
-
-char* Renderer::Move(const MovePlan& plan, int column, int row, char* p) {
-  if (!plan.relative) {
-    *p++ = '\x1b';
-    *p++ = '[';
-    if (row != 0 || column != 0) {
-      p = PutNumber(p, row + 1);
-      if (column != 0) {
-        *p++ = ';';
-        p = PutNumber(p, column + 1);
-      }
-    }
-    *p++ = 'H';
-  } else {
-    const int dr = row - atRow_, dc = column - atColumn_;
-    if (dr > 0 && dr <= 3)
-      for (int i = 0; i < dr; ++i) *p++ = '\n';
-    if (dr > 3) p = PutStep(p, dr, 'B');
-    if (dr < 0) p = PutStep(p, -dr, 'A');
-    switch (plan.across) {
-      case MovePlan::Across::None:
-        break;
-      case MovePlan::Across::Return:
-        *p++ = '\r';
-        break;
-      case MovePlan::Across::Forward:
-        p = PutStep(p, dc, 'C');
-        break;
-      case MovePlan::Across::Back:
-        p = PutStep(p, -dc, 'D');
-        break;
-      case MovePlan::Across::FromStart:
-        *p++ = '\r';
-        p = PutStep(p, column, 'C');
-        break;
-    }
-  }
   atColumn_ = column;
   atRow_ = row;
+  int absolute = 3;  // ESC [ H
+  if (row != 0 || column != 0)
+    absolute += Digits(row + 1) + (column != 0 ? 1 + Digits(column + 1) : 0);
+  if (known) {
+    int size = dr > 0 && dr <= 3 ? dr : dr != 0 ? StepSize(dr > 0 ? dr : -dr) : 0;
+    // Back to the row's start and on, or back by the difference: whichever is shorter.
+    bool fromStart = false;
+    if (dc != 0 && column == 0) {
+      size += 1;
+    } else if (dc > 0) {
+      size += StepSize(dc);
+    } else if (dc < 0) {
+      const int back = StepSize(-dc), ahead = 1 + StepSize(column);
+      fromStart = ahead < back;
+      size += std::min(back, ahead);
+    }
+    if (size < absolute) {
+      if (dr > 0 && dr <= 3)
+        for (int i = 0; i < dr; ++i) *p++ = '\n';
+      if (dr > 3) p = PutStep(p, dr, 'B');
+      if (dr < 0) p = PutStep(p, -dr, 'A');
+      if (dc != 0 && column == 0) {
+        *p++ = '\r';
+      } else if (dc > 0) {
+        p = PutStep(p, dc, 'C');
+      } else if (dc < 0 && fromStart) {
+        *p++ = '\r';
+        p = PutStep(p, column, 'C');
+      } else if (dc < 0) {
+        p = PutStep(p, -dc, 'D');
+      }
+      return p;
+    }
+  }
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (row != 0 || column != 0) {
+    p = PutNumber(p, row + 1);
+    if (column != 0) {
+      *p++ = ';';
+      p = PutNumber(p, column + 1);
+    }
+  }
+  *p++ = 'H';
   return p;
 }
 
-char* Renderer::PutColour(uint32_t token, bool foreground, char* p) {
-  const uint32_t key = token ^ (foreground ? 0x80000000u : 0);
-  CachedColour& c = colours_[(key * 2654435761u) >> 26];
-  if (c.token != key) {
-    std::string parameters;
-    AppendColourParameters(token, foreground, parameters);
-    c.token = key;
-    c.size = static_cast<uint8_t>(parameters.size());
-    std::memcpy(c.parameters, parameters.data(), parameters.size());
-  }
-  // The whole slot is copied, a fixed size the compiler moves at once; only `size` counts.
-  std::memcpy(p, c.parameters, sizeof c.parameters);
-  return p + c.size;
+const Renderer::CachedColour& Renderer::CacheColour(uint32_t token, bool foreground) {
+  std::string parameters;
+  AppendColourParameters(token, foreground, parameters);
+  CachedColour& c = colours_[ColourSlot(token, foreground)];
+  c.token = ColourKey(token, foreground);
+  c.size = static_cast<uint8_t>(parameters.size());
+  std::memcpy(c.parameters, parameters.data(), parameters.size());
+  return c;
 }
 
 char* Renderer::ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
@@ -282,10 +281,12 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
   return a == b || (a.Bg() == b.Bg() && Blank(a) && Blank(b));
 }
 
-CellMask Renderer::Changed(const CellGrid& next, int row, const CellMask& maybe) const {
+CellMask Renderer::TakeChanged(const CellGrid& next, int row, const CellMask& maybe) {
   CellMask changed;
   maybe.ForEach([&](int col) {
-    if (!Same(next[row * kColumns + col], shown_[row * kColumns + col])) changed.Set(col);
+    const int i = row * kColumns + col;
+    if (!Same(next[i], shown_[i])) changed.Set(col);
+    shown_[i] = next[i];
   });
   return changed;
 }
@@ -315,9 +316,57 @@ CellMask Renderer::Changed(const CellGrid& next, int row) const {
   return changed;
 }
 
-char* Renderer::Room(size_t used, size_t more) {
-  if (body_.size() < used + more) body_.resize(std::max(body_.size() * 2, used + more));
-  return body_.data() + used;
+char* Renderer::Grow(size_t size) {
+  body_.resize(std::max(body_.size() * 2, size));
+  return body_.data();
+}
+
+[[gnu::always_inline]] inline char* Renderer::Reach(const TermCell* line, int col, int tr,
+                                                    int& runs, char* p) {
+  const int tc = originColumn_ + col;
+  if (tr != atRow_ || atColumn_ < 0 || tc < atColumn_) {
+    ++runs;
+    return Move(tc, tr, p);
+  }
+  const int gap = tc - atColumn_;
+  if (gap == 0) return p;
+  // On along the row: ESC [ n C, shorter than any absolute form, which names the row and a
+  // column above n. A short gap of unchanged cells in the current pen is bridged by writing
+  // them again instead, when that is no longer than the move.
+  if (gap <= 8) {
+    const int move = StepSize(gap);
+    int cost = 0;
+    bool samePen = true;
+    for (int j = col - gap; j < col && samePen && cost <= move; ++j) {
+      samePen = line[j].Bg() == penBg_ && (line[j].Fg() == penFg_ || Blank(line[j]));
+      cost += glyphs_[line[j].Glyph()].size;
+    }
+    if (samePen && cost <= move) {
+      for (int j = col - gap; j < col; ++j) p = PutGlyph(line[j], p);
+      atColumn_ = tc;
+      return p;
+    }
+  }
+  ++runs;
+  atColumn_ = tc;
+  return PutStep(p, gap, 'C');
+}
+
+int Renderer::Erase(const CellGrid& next, const CellMask& changed, int row, int col, char*& p) {
+  const int i = row * kColumns + col;
+  const int tc = originColumn_ + col;
+  int n = 1;
+  while (col + n < kColumns && Blank(next[i + n]) && next[i + n].Bg() == next[i].Bg()) ++n;
+  const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
+  // Whether the cell after the run changes too, so the cursor must move on over the run.
+  const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
+  // ESC [ K to the edge, else ESC [ n X.
+  const int erase = toEdge ? 3 : StepSize(n);
+  const int moveOn = changedAfter ? StepSize(n) : 0;
+  if (erase + moveOn >= n) return 0;
+  p = SetPen(next[i].Fg(), next[i].Bg(), true, p);
+  p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
+  return n;
 }
 
 void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
@@ -354,68 +403,35 @@ std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cu
             0)
       continue;
     const CellMask changed = full    ? CellMask::All()
-                             : cells ? Changed(next, row, (*cells)[row])
+                             : cells ? TakeChanged(next, row, (*cells)[row])
                                      : Changed(next, row);
+    if (!full && !cells)
+      std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
     p = Room(static_cast<size_t>(p - body_.data()), kRowBound + kTailBound);
-    for (int col = changed.From(0); col < kColumns; col = changed.From(col + 1)) {
-      const int i = row * kColumns + col;
-      const int tc = originColumn_ + col, tr = originRow_ + row;
-      if (tr != atRow_ || tc != atColumn_) {
-        // Bridge a short gap of unchanged cells in the current pen by writing them again,
-        // when that is no longer than moving the cursor.
-        bool bridged = false;
-        if (tr == atRow_ && atColumn_ >= 0 && tc > atColumn_ && tc - atColumn_ <= 8) {
-          // The move would be ESC [ n C, shorter than any absolute form this far right.
-          const size_t move = static_cast<size_t>(StepSize(tc - atColumn_));
-          const int from = i - (tc - atColumn_);
-          size_t cost = 0;
-          bool samePen = true;
-          for (int j = from; j < i && samePen; ++j) {
-            samePen = next[j].Bg() == penBg_ && (next[j].Fg() == penFg_ || Blank(next[j]));
-            cost += glyphs_[next[j].Glyph()].size;
-          }
-          if (samePen && cost <= move) {
-            for (int j = from; j < i; ++j) p = PutGlyph(next[j], p);
-            atColumn_ = tc;
-            bridged = true;
-          }
-        }
-        if (!bridged) {
-          p = Move(PlanMove(tc, tr), tc, tr, p);
-          ++runs;
-        }
-      }
+    // Past the terminal's last column the cursor waits to wrap, and where it stands is not known.
+    const int edge = terminalColumns_ - originColumn_;
+    const TermCell* line = &next[row * kColumns];
+    const int tr = originRow_ + row;
+    const bool erase = style_.eraseInBackground;
+    for (int col = changed.From(0); col < kColumns; col = changed.From(col)) {
+      p = Reach(line, col, tr, runs, p);
       // A run of blanks on one background: erased in one sequence where the terminal erases
       // in the background colour and that is shorter than writing the blanks (and moving on).
-      if (style_.eraseInBackground && Blank(next[i])) {
-        int n = 1;
-        while (col + n < kColumns && Blank(next[i + n]) && next[i + n].Bg() == next[i].Bg()) ++n;
-        const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
-        // Whether the cell after the run changes too, so the cursor must move on over the run.
-        const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
-        // ESC [ K to the edge, else ESC [ n X.
-        const int erase = toEdge ? 3 : StepSize(n);
-        const int moveOn = changedAfter ? StepSize(n) : 0;
-        if (erase + moveOn < n) {
-          p = SetPen(next[i].Fg(), next[i].Bg(), true, p);
-          p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
-          col += n - 1;
+      if (erase && Blank(line[col])) {
+        if (const int erased = Erase(next, changed, row, col, p)) {
+          col += erased;
           continue;
         }
       }
-      p = SetPen(next[i].Fg(), next[i].Bg(), Blank(next[i]), p);
-      p = PutGlyph(next[i], p);
-      // At the right edge the terminal holds the cursor in a pending-wrap state: forget it.
-      atColumn_ = tc + 1 >= terminalColumns_ ? -1 : tc + 1;
+      // The changed cells from here on, glyph after glyph, up to the next unchanged cell, the
+      // terminal's edge, or a blank that may be erased.
+      const int end = std::max(col + 1, std::min(RunEnd(changed, col), edge));
+      do {
+        p = SetPen(line[col], p);
+        p = PutGlyph(line[col], p);
+      } while (++col < end && !(erase && Blank(line[col])));
+      atColumn_ = originColumn_ + col >= terminalColumns_ ? -1 : originColumn_ + col;
       if (atColumn_ < 0) atRow_ = -1;
-    }
-    // The row as the terminal now shows it.
-    if (full) continue;
-    if (cells) {
-      (*cells)[row].ForEach(
-          [&](int col) { shown_[row * kColumns + col] = next[row * kColumns + col]; });
-    } else {
-      std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
     }
   }
   if (full) shown_ = next;

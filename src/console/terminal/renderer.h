@@ -47,35 +47,46 @@ class Renderer {
   void SetStyle(RenderStyle style);
 
  private:
-  // How the cursor gets to a cell: the absolute form, or relative steps down or up and then
-  // across.
-  struct MovePlan {
-    enum class Across { None, Return, Forward, Back, FromStart };
-    int size = 0;  // bytes
-    bool relative = false;
-    Across across = Across::None;
-  };
-  MovePlan PlanMove(int column, int row) const;  // 0-based terminal position
   // The writers below put their bytes at `p` and return the end; the frame's buffer has room.
-  char* MoveTo(int column, int row, char* p);
-  char* Move(const MovePlan& plan, int column, int row, char* p);  // as planned from here
+  char* MoveTo(int column, int row, char* p);  // 0-based terminal position
+  char* Move(int column, int row, char* p);    // the same, from elsewhere
   // `fgFree`: the cell is a blank, whose foreground does not show.
   char* SetPen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
     // Most cells of a run are in the pen of the cell before.
     return fg == penFg_ && bg == penBg_ ? p : ChangePen(fg, bg, fgFree, p);
   }
+  char* SetPen(const TermCell& c, char* p) {
+    return c.Fg() == penFg_ && c.Bg() == penBg_ ? p : ChangePen(c.Fg(), c.Bg(), Blank(c), p);
+  }
   char* ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p);
-  char* PutColour(uint32_t token, bool foreground, char* p);
+  char* PutColour(uint32_t token, bool foreground, char* p) {
+    const CachedColour& slot = colours_[ColourSlot(token, foreground)];
+    const CachedColour& c =
+        slot.token == ColourKey(token, foreground) ? slot : CacheColour(token, foreground);
+    // The whole slot is copied, a fixed size the compiler moves at once; only `size` counts.
+    std::memcpy(p, c.parameters, sizeof c.parameters);
+    return p + c.size;
+  }
   char* PutGlyph(const TermCell& c, char* p) const {
     const Glyph& g = glyphs_[c.Glyph()];
     std::memcpy(p, g.bytes, sizeof g.bytes);
     return p + g.size;
   }
   // The frame's buffer with room for `more` bytes after the first `used`; where they go.
-  char* Room(size_t used, size_t more);
+  char* Room(size_t used, size_t more) {
+    return body_.size() < used + more ? Grow(used + more) + used : body_.data() + used;
+  }
+  char* Grow(size_t size);
   // The cells of `row` that look other than the terminal shows them: of all, or of `maybe`.
   CellMask Changed(const CellGrid& next, int row) const;
-  CellMask Changed(const CellGrid& next, int row, const CellMask& maybe) const;
+  // Of `maybe`, whose cells the terminal is taken to show as `next` from now on.
+  CellMask TakeChanged(const CellGrid& next, int row, const CellMask& maybe);
+  // Brings the cursor to the changed cell `col` of the row `line` (the terminal's row `tr`), by
+  // a move or by writing the unchanged cells on the way again.
+  char* Reach(const TermCell* line, int col, int tr, int& runs, char* p);
+  // A run of blanks from `col` erased in one sequence, where that is the shortest way: how
+  // many cells it erased (0: none).
+  int Erase(const CellGrid& next, const CellMask& changed, int row, int col, char*& p);
   bool Blank(const TermCell& c) const;
   // Two cells look the same: equal, or blanks on one background.
   bool Same(const TermCell& a, const TermCell& b) const;
@@ -92,9 +103,16 @@ class Renderer {
   struct CachedColour {
     uint32_t token = 0xFFFFFFFF;
     uint8_t size = 0;
-    char parameters[20] = {};  // "38;2;255;255;255" at the longest
+    char parameters[16] = {};  // "38;2;255;255;255" at the longest
   };
   std::array<CachedColour, 64> colours_{};
+  static uint32_t ColourKey(uint32_t token, bool foreground) {
+    return token ^ (foreground ? 0x80000000u : 0);
+  }
+  static size_t ColourSlot(uint32_t token, bool foreground) {
+    return (ColourKey(token, foreground) * 2654435761u) >> 26;
+  }
+  const CachedColour& CacheColour(uint32_t token, bool foreground);  // from now on in its slot
   CellGrid shown_{};
   std::string body_;  // the frame's buffer, kept for its size
   // The frame with the ASCII pair forms, made for an ASCII terminal only: 24 KB that no other

@@ -57,6 +57,11 @@ uint64_t SteadyMs() {
   return HostSteadyMs();
 }
 
+// Whether blinking cells show at `ms` on the steady clock.
+bool BlinkVisibleAt(uint64_t ms) {
+  return (ms / kBlinkPhaseMs) % 2 == 0;
+}
+
 class TerminalBackend final : public Backend {
  public:
   ~TerminalBackend() override { Close(nullptr); }
@@ -90,7 +95,8 @@ class TerminalBackend final : public Backend {
   void ArmEmergencyRestore();
   // Waits up to `timeoutMs` for input or a signal, then reads and decodes what came.
   void ReadInput(int timeoutMs);
-  void HandleSignals();
+  // `nowMs`: the steady clock's time when the signals were taken.
+  void HandleSignals(uint64_t nowMs);
   // True when a SIGCONT came after the signal at `index`, counting those that came since.
   bool ContinuedAfter(size_t index);
   // Gives the terminal back and stops, for the SIGTSTP at `index` of the batch.
@@ -105,8 +111,10 @@ class TerminalBackend final : public Backend {
   void WatchTty(bool watch);
   void UpdateSize();
   void AskForFullHeight();
-  void Render();
-  void RenderSideBytes();
+  // `nowMs`: the steady clock's time of the frame (the blink's phase, the lights' title).
+  void Render(uint64_t nowMs);
+  void Render() { Render(SteadyMs()); }
+  void RenderSideBytes(uint64_t nowMs);
   int InputWaitMs();
   // Whether the present after the frame clock's tick at `tickMs` would write nothing.
   bool TickShowsNothing(uint64_t tickMs) const;
@@ -165,7 +173,6 @@ class TerminalBackend final : public Backend {
   uint32_t blinkRows_ = 0;  // the rows of last_ with the blink bit in an attribute (bit per row)
   bool renderedBlinkVisible_ = true;
   CellGrid grid_{};
-  CellMasks composedCells_{};  // the cells the frame being rendered composed again
   std::string out_;
 };
 
@@ -358,12 +365,12 @@ void TerminalBackend::UpdateSize() {
   if (open_) ArmEmergencyRestore();  // whether the asked-for row is to be given back
 }
 
-void TerminalBackend::Render() {
+void TerminalBackend::Render(uint64_t nowMs) {
   if (!open_ || !held_) return;
   // A bell due for a tone and the title of the lights ride on the frame's write.
   out_.clear();
   tones_.AppendTerminalBytes(out_);
-  lights_.AppendTerminalBytes(SteadyMs(), out_);
+  lights_.AppendTerminalBytes(nowMs, out_);
   // The leave bytes follow the lights' stage: the plain name goes back while one is shown.
   if (lights_.StageShown() != armedStageShown_) ArmEmergencyRestore();
   if (!haveLast_ || (tooSmall_ && noticeShown_)) {
@@ -396,7 +403,6 @@ void TerminalBackend::Render() {
   // Null: all of them.
   const CellMasks* composed = nullptr;
   if (last_.view.videoMode == 0x13) {
-    const uint64_t now = SteadyMs();
     if (paletteIndexed_) {
       const bool wasDirty = palette_.Dirty();
       palette_.Update(last_, out_, frameChanged_ || !renderer_.Valid());
@@ -406,7 +412,7 @@ void TerminalBackend::Render() {
         Write(out_);
         return;
       }
-    } else if (renderer_.Valid() && !frameChanged_ && now < nextCellsFrameMs_) {
+    } else if (renderer_.Valid() && !frameChanged_ && nowMs < nextCellsFrameMs_) {
       // With the colours in the cells every palette step is a whole new picture: frames go out
       // only as often as the byte budget allows, and the motion keeps its pace between them.
       Write(out_);
@@ -419,22 +425,22 @@ void TerminalBackend::Render() {
   } else {
     // Entries the graphics mode changed go back to the terminal's own colours.
     palette_.Reset(out_);
-    const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+    const bool blinkVisible = BlinkVisibleAt(nowMs);
     // Only the rows that changed are composed again, unless the grid holds something else
     // (nothing yet, or the graphics mode) or the blink's phase turned.
     const bool all = !gridHoldsText_ || (blinking_ && blinkVisible != renderedBlinkVisible_);
     renderedBlinkVisible_ = blinkVisible;
-    composedCells_ = changedCells_;
-    composed = all ? nullptr : &composedCells_;
+    composed = all ? nullptr : &changedCells_;
     ComposeText(last_, caps_.style.tier, blinkVisible, grid_, composed);
     gridHoldsText_ = true;
-    changedCells_ = {};
   }
   CursorState cursor;
   cursor.visible = last_.view.cursorVisible && last_.view.videoMode != 0x13;
   cursor.column = last_.view.cursorColumn;
   cursor.row = last_.view.cursorRow;
   const std::string_view frame = renderer_.Frame(grid_, cursor, composed);
+  // The grid holds every cell of the text composed, and the frame has compared them.
+  if (last_.view.videoMode != 0x13) changedCells_ = {};
   if (last_.view.videoMode == 0x13 && !paletteIndexed_) {
     const uint64_t bytes = frame.size();
     nextCellsFrameMs_ =
@@ -461,26 +467,25 @@ bool SameLook(const Display::View& a, const Display::View& b) {
 [[gnu::hot]] void TerminalBackend::Present(const Display& display) {
   // A waiting program presents at every poll; an unchanged text screen between two blink phases
   // costs only this comparison.
-  const bool blinkVisible = (SteadyMs() / kBlinkPhaseMs) % 2 == 0;
+  const uint64_t nowMs = SteadyMs();
+  const bool blinkVisible = BlinkVisibleAt(nowMs);
   if (haveLast_ && open_ && !tooSmall_ && display.view.videoMode != 0x13 &&
       SameLook(last_.view, display.view) && (blinkVisible == renderedBlinkVisible_ || !blinking_) &&
       last_.cells == display.cells) {
     last_.view = display.view;
-    RenderSideBytes();
+    RenderSideBytes(nowMs);
     return;
   }
-  // Only the rows that changed are compared cell by cell, copied, and looked at for blinking.
-  for (int row = 0; row < kRows; ++row) {
-    const size_t at = static_cast<size_t>(row) * kColumns * 2;
-    if (std::memcmp(&last_.cells[at], &display.cells[at], kColumns * 2) == 0) continue;
-    changedCells_[row] |= ChangedTextCells(last_, display, row);
+  // Only the rows that changed are copied and looked at for blinking, and only their changed
+  // cells are composed again.
+  TakeTextChanges(last_, display, [&](int row, const CellMask& cells, bool blinkBits) {
+    changedCells_[row] |= cells;
     // The row's cells to compose and to compare, asked for now while the rest is looked at.
     PrefetchRow(grid_, row, true);
     renderer_.Prefetch(row);
-    std::memcpy(&last_.cells[at], &display.cells[at], kColumns * 2);
     const uint32_t bit = 1u << row;
-    blinkRows_ = RowHasBlinkBits(last_, row) ? blinkRows_ | bit : blinkRows_ & ~bit;
-  }
+    blinkRows_ = blinkBits ? blinkRows_ | bit : blinkRows_ & ~bit;
+  });
   if (last_.view.videoMode != display.view.videoMode ||
       last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;
@@ -499,14 +504,14 @@ bool SameLook(const Display::View& a, const Display::View& b) {
   }
   haveLast_ = true;
   blinking_ = BlinkBitBlinks(last_.view) && blinkRows_ != 0;
-  Render();
+  Render(nowMs);
 }
 
-[[gnu::hot]] void TerminalBackend::RenderSideBytes() {
+[[gnu::hot]] void TerminalBackend::RenderSideBytes(uint64_t nowMs) {
   if (!held_) return;
   out_.clear();
   tones_.AppendTerminalBytes(out_);
-  lights_.AppendTerminalBytes(SteadyMs(), out_);
+  lights_.AppendTerminalBytes(nowMs, out_);
   if (lights_.StageShown() != armedStageShown_) ArmEmergencyRestore();
   Write(out_);
 }
@@ -520,12 +525,14 @@ bool SameLook(const Display::View& a, const Display::View& b) {
 [[gnu::hot]] void TerminalBackend::ReadInput(int timeoutMs) {
   if (!open_) return;
   InstallLaterSignalHandlers();
-  const int expiry = decoder_.MsUntilExpiry(SteadyMs());
-  if (expiry >= 0) timeoutMs = std::min(timeoutMs, expiry);
+  if (decoder_.Waiting()) timeoutMs = std::min(timeoutMs, decoder_.MsUntilExpiry(SteadyMs()));
   // epoll keeps the two descriptors registered, so a poll or a wake-up costs the kernel little.
   epoll_event events[2];
   const int n = epoll_wait(epoll_, events, 2, std::max(timeoutMs, 0));
-  quietReadUs_ = n == 0 ? SteadyUs() : 0;
+  // One reading of the clock after the wait serves what follows it: when the bytes came, the
+  // Escape delay, when the terminal is next checked.
+  const uint64_t nowUs = SteadyUs(), nowMs = nowUs / 1000;
+  quietReadUs_ = n == 0 ? nowUs : 0;
   uint32_t ttyEvents = 0, signalEvents = 0;
   for (int i = 0; i < n; ++i)
     (events[i].data.fd == tty_.fd ? ttyEvents : signalEvents) |= events[i].events;
@@ -541,7 +548,7 @@ bool SameLook(const Display::View& a, const Display::View& b) {
       // After a hang-up, on to the read that finds the end.
       more = got == static_cast<ssize_t>(sizeof buffer) || (ttyEvents & EPOLLHUP) != 0;
       const size_t before = keys_.size();
-      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), SteadyMs(), keys_);
+      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), nowMs, keys_);
       // Ctrl-C is Ctrl-Break; Ctrl-Z suspends as it would in a shell.
       auto it = keys_.begin() + static_cast<long>(before);
       while (it != keys_.end()) {
@@ -560,17 +567,17 @@ bool SameLook(const Display::View& a, const Display::View& b) {
     }
   }
   if (!(ttyEvents & EPOLLIN) && (ttyEvents & (EPOLLHUP | EPOLLERR))) endCode_ = 129;
-  decoder_.Expire(SteadyMs(), keys_);
+  decoder_.Expire(nowMs, keys_);
   TakeProbeAnswers();
   signals_.clear();
   if (signalEvents & EPOLLIN) TakeSignals(signals_);
   // Ctrl-Z counts as a SIGTSTP that came after the signals read so far.
   if (suspendWanted_) signals_.push_back(SIGTSTP);
   suspendWanted_ = false;
-  HandleSignals();
+  HandleSignals(nowMs);
 }
 
-[[gnu::hot]] void TerminalBackend::HandleSignals() {
+[[gnu::hot]] void TerminalBackend::HandleSignals(uint64_t nowMs) {
   bool continued = false;
   for (size_t i = 0; i < signals_.size(); ++i) {
     const int sig = signals_[i];
@@ -606,7 +613,8 @@ bool SameLook(const Display::View& a, const Display::View& b) {
   // steps or the picture's frames. Another job takes the terminal, or someone sets its mode,
   // without a signal to us only in rare moments; once a second is how soon a program waiting at
   // a screen notices them too.
-  const uint64_t now = SteadyMs();
+  // A stop among the signals has let time pass since `nowMs`.
+  const uint64_t now = signals_.empty() ? nowMs : SteadyMs();
   if (!signals_.empty() || now >= nextTerminalCheckMs_) {
     nextTerminalCheckMs_ = now + kTerminalCheckMs;
     CheckTerminal(continued);

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/vga_palette.h"
 
 namespace tks {
@@ -102,35 +106,52 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
                  const CellMasks* cells) {
   const AttributeLooks& looks = LooksFor(tier, display.view.blinkEnabled);
   const uint64_t blankWhen = blinkVisible ? kHidden : kHidden | kBlinks;
-  auto compose = [&](int i) {
-    const uint64_t l = looks[display.cells[i * 2 + 1]];
-    const uint8_t glyph = (l & blankWhen) != 0 ? uint8_t{' '} : display.cells[i * 2];
-    out[i] = TermCell::WithColours(l & ~kFlags, glyph);
+  // The cell at `at` (its glyph, then its attribute) as the terminal shows it.
+  auto compose = [&](const uint8_t* at) {
+    const uint64_t l = looks[at[1]];
+    const uint8_t glyph = (l & blankWhen) != 0 ? uint8_t{' '} : at[0];
+    return TermCell::WithColours(l & ~kFlags, glyph);
   };
   if (!cells) {
-    for (int i = 0; i < kColumns * kRows; ++i) compose(i);
+    for (int i = 0; i < kColumns * kRows; ++i) out[i] = compose(&display.cells[i * 2]);
     return;
   }
   for (int row = 0; row < kRows; ++row) {
-    const CellMask& m = (*cells)[row];
-    if (!m.Any()) continue;
-    m.ForEach([&](int col) { compose(row * kColumns + col); });
+    const uint8_t* from = &display.cells[static_cast<size_t>(row) * kColumns * 2];
+    TermCell* to = &out[static_cast<size_t>(row) * kColumns];
+    (*cells)[row].ForEach([&](int col) { to[col] = compose(from + col * 2); });
   }
 }
 
-CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
+namespace {
+
+// The cells whose bytes differ between the rows of cells at `a` and `b`.
+CellMask RowDifference(const uint8_t* a, const uint8_t* b) {
+  CellMask changed;
+#if defined(__SSE2__)
+  // Sixteen cells at a time: their 16-bit lanes compared in two halves, the halves packed to a
+  // byte a cell (0xFF where the cell is as it was), and those bytes' top bits taken in order.
+  static_assert(kColumns % 16 == 0);
+  const auto at = [](const uint8_t* row, int col) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col * 2));
+  };
+  for (int col = 0; col < kColumns; col += 16) {
+    const __m128i same = _mm_packs_epi16(_mm_cmpeq_epi16(at(a, col), at(b, col)),
+                                         _mm_cmpeq_epi16(at(a, col + 8), at(b, col + 8)));
+    const uint64_t sixteen = ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & 0xFFFF;
+    changed.bits[col >> 6] |= sixteen << (col & 63);
+  }
+#else
   // Four cells to a word, their differences found together: a changed row of the screens here
   // has most of its cells as they were.
   constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull, kTops = 0x8000800080008000ull;
   // Moves the top bits of the four 16-bit lanes (bits 15, 31, 47, 63, shifted down by 15) to
   // bits 48 to 51, with no other product landing there.
   constexpr uint64_t kGather = (1ull << 48) | (1ull << 33) | (1ull << 18) | (1ull << 3);
-  CellMask changed;
-  const size_t start = static_cast<size_t>(row) * kColumns * 2;
   for (int col = 0; col < kColumns; col += 4) {
     uint64_t x, y;
-    std::memcpy(&x, &a.cells[start + static_cast<size_t>(col) * 2], 8);
-    std::memcpy(&y, &b.cells[start + static_cast<size_t>(col) * 2], 8);
+    std::memcpy(&x, a + col * 2, 8);
+    std::memcpy(&y, b + col * 2, 8);
     const uint64_t d = x ^ y;
     if (d == 0) continue;
     // A lane's top bit set when any of its 16 bits is; the lanes are the cells in order on a
@@ -141,7 +162,18 @@ CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
       four = ((four & 1) << 3) | ((four & 2) << 1) | ((four & 4) >> 1) | ((four & 8) >> 3);
     changed.bits[col >> 6] |= four << (col & 63);
   }
+#endif
   return changed;
+}
+
+const uint8_t* RowOf(const Display& display, int row) {
+  return &display.cells[static_cast<size_t>(row) * kColumns * 2];
+}
+
+}  // namespace
+
+CellMask ChangedTextCells(const Display& a, const Display& b, int row) {
+  return RowDifference(RowOf(a, row), RowOf(b, row));
 }
 
 namespace {
@@ -165,7 +197,7 @@ bool BlinkBitAmong(const uint8_t* cells, size_t size) {
 }  // namespace
 
 bool RowHasBlinkBits(const Display& display, int row) {
-  return BlinkBitAmong(&display.cells[static_cast<size_t>(row) * kColumns * 2], kColumns * 2);
+  return BlinkBitAmong(RowOf(display, row), kColumns * 2);
 }
 
 bool HasBlinkingCells(const Display& display) {
