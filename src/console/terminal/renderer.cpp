@@ -282,10 +282,12 @@ bool Renderer::Same(const TermCell& a, const TermCell& b) const {
 }
 
 CellMask Renderer::TakeChanged(const CellGrid& next, int row, const CellMask& maybe) {
-  CellMask changed;
+  // Most of them differ: the few that look the same are taken out.
+  CellMask changed = maybe;
+  changed.bits[1] &= CellMask::All().bits[1];
   maybe.ForEach([&](int col) {
     const int i = row * kColumns + col;
-    if (!Same(next[i], shown_[i])) changed.Set(col);
+    if (Same(next[i], shown_[i])) changed.bits[col >> 6] &= ~(1ull << (col & 63));
     shown_[i] = next[i];
   });
   return changed;
@@ -352,21 +354,20 @@ char* Renderer::Grow(size_t size) {
   return PutStep(p, gap, 'C');
 }
 
-int Renderer::Erase(const CellGrid& next, const CellMask& changed, int row, int col, char*& p) {
-  const int i = row * kColumns + col;
+Renderer::Erased Renderer::Erase(const TermCell* line, const CellMask& changed, int col, char* p) {
   const int tc = originColumn_ + col;
   int n = 1;
-  while (col + n < kColumns && Blank(next[i + n]) && next[i + n].Bg() == next[i].Bg()) ++n;
+  while (col + n < kColumns && Blank(line[col + n]) && line[col + n].Bg() == line[col].Bg()) ++n;
   const bool toEdge = col + n == kColumns && tc + n == terminalColumns_;
   // Whether the cell after the run changes too, so the cursor must move on over the run.
   const bool changedAfter = col + n < kColumns && changed.From(col + n) == col + n;
   // ESC [ K to the edge, else ESC [ n X.
   const int erase = toEdge ? 3 : StepSize(n);
   const int moveOn = changedAfter ? StepSize(n) : 0;
-  if (erase + moveOn >= n) return 0;
-  p = SetPen(next[i].Fg(), next[i].Bg(), true, p);
+  if (erase + moveOn >= n) return {p, 0};
+  p = SetPen(line[col].Fg(), line[col].Bg(), true, p);
   p = toEdge ? PutText(p, "\x1b[K") : PutStep(p, n, 'X');
-  return n;
+  return {p, n};
 }
 
 void Renderer::Frame(const CellGrid& composed, const CursorState& cursor, std::string& out,
@@ -418,8 +419,9 @@ std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cu
       // A run of blanks on one background: erased in one sequence where the terminal erases
       // in the background colour and that is shorter than writing the blanks (and moving on).
       if (erase && Blank(line[col])) {
-        if (const int erased = Erase(next, changed, row, col, p)) {
-          col += erased;
+        if (const Erased erased = Erase(line, changed, col, p); erased.cells > 0) {
+          p = erased.p;
+          col += erased.cells;
           continue;
         }
       }

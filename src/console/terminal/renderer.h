@@ -84,9 +84,13 @@ class Renderer {
   // Brings the cursor to the changed cell `col` of the row `line` (the terminal's row `tr`), by
   // a move or by writing the unchanged cells on the way again.
   char* Reach(const TermCell* line, int col, int tr, int& runs, char* p);
-  // A run of blanks from `col` erased in one sequence, where that is the shortest way: how
-  // many cells it erased (0: none).
-  int Erase(const CellGrid& next, const CellMask& changed, int row, int col, char*& p);
+  // The run of blanks from `col` of `line` erased in one sequence, where that is the shortest
+  // way: the end of its bytes and how many cells it erased (none: nothing is written).
+  struct Erased {
+    char* p;
+    int cells;
+  };
+  Erased Erase(const TermCell* line, const CellMask& changed, int col, char* p);
   bool Blank(const TermCell& c) const;
   // Two cells look the same: equal, or blanks on one background.
   bool Same(const TermCell& a, const TermCell& b) const;
