@@ -306,14 +306,16 @@ TEST(Renderer, ChangedTextCellsAreExactlyTheCellsThatDiffer) {
 
 // The display kept between presents follows the one presented: after each of a run of random
 // writes (none, a cell, runs, whole rows; blink bits coming and going), the kept cells are the
-// presented ones, the changed cells composed over the last grid give the grid composed whole, and
-// the rows known to hold blink bits are those whose attributes have bit 7.
+// presented ones, the rows said to have changed are those that did, the cells changed since the
+// last composing composed over its grid give the grid composed whole, and the rows known to hold
+// blink bits are those whose attributes have bit 7.
 TEST(Renderer, TakenTextChangesKeepTheComposedGridWhole) {
   std::mt19937 rng(17);
   Display now, kept;
   CellGrid grid, whole;
   ComposeText(kept, ColourTier::TrueColour, true, grid);
   uint32_t blinkRows = 0;
+  CellMasks changed{};
   for (int round = 0; round < 400; ++round) {
     const int writes = round % 9 == 0 ? 0 : 1 + static_cast<int>(rng() % 8);
     for (int k = 0; k < writes; ++k) {
@@ -326,16 +328,20 @@ TEST(Renderer, TakenTextChangesKeepTheComposedGridWhole) {
         CellAttr(now.cells, c + 1, row + 1) = rng() % 2 ? attr : 0x07;
       }
     }
-    CellMasks changed{};
-    TakeTextChanges(kept, now, [&](int row, const CellMask& cells, bool blinkBits) {
-      EXPECT_TRUE(cells.Any()) << "row " << row;
-      changed[row] |= cells;
-      blinkRows = blinkBits ? blinkRows | 1u << row : blinkRows & ~(1u << row);
-    });
-    ComposeText(kept, ColourTier::TrueColour, true, grid, &changed);
-    ComposeText(now, ColourTier::TrueColour, true, whole);
+    uint32_t differ = 0;
+    for (int row = 0; row < kRows; ++row)
+      if (!std::equal(&kept.cells[row * kColumns * 2], &kept.cells[(row + 1) * kColumns * 2],
+                      &now.cells[row * kColumns * 2]))
+        differ |= 1u << row;
+    EXPECT_EQ(TakeTextChanges(kept, now, changed, blinkRows), differ) << "round " << round;
     EXPECT_EQ(kept.cells, now.cells) << "round " << round;
-    EXPECT_EQ(grid, whole) << "round " << round;
+    // Some presents show nothing (the terminal is not ours): their changes wait for the next.
+    if (round % 4 != 1) {
+      ComposeText(kept, ColourTier::TrueColour, true, grid, &changed);
+      changed = {};
+      ComposeText(now, ColourTier::TrueColour, true, whole);
+      EXPECT_EQ(grid, whole) << "round " << round;
+    }
     for (int row = 0; row < kRows; ++row) {
       bool blinks = false;
       for (int col = 1; col <= kColumns; ++col)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -478,14 +479,13 @@ bool SameLook(const Display::View& a, const Display::View& b) {
   }
   // Only the rows that changed are copied and looked at for blinking, and only their changed
   // cells are composed again.
-  TakeTextChanges(last_, display, [&](int row, const CellMask& cells, bool blinkBits) {
-    changedCells_[row] |= cells;
-    // The row's cells to compose and to compare, asked for now while the rest is looked at.
+  const uint32_t rows = TakeTextChanges(last_, display, changedCells_, blinkRows_);
+  // Their cells to compose and to compare, asked for now while the rest is done.
+  for (uint32_t left = rows; left != 0; left &= left - 1) {
+    const int row = std::countr_zero(left);
     PrefetchRow(grid_, row, true);
     renderer_.Prefetch(row);
-    const uint32_t bit = 1u << row;
-    blinkRows_ = blinkBits ? blinkRows_ | bit : blinkRows_ & ~bit;
-  });
+  }
   if (last_.view.videoMode != display.view.videoMode ||
       last_.view.blinkEnabled != display.view.blinkEnabled)
     gridHoldsText_ = false;

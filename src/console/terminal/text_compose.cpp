@@ -126,7 +126,7 @@ void ComposeText(const Display& display, ColourTier tier, bool blinkVisible, Cel
 namespace {
 
 // The cells whose bytes differ between the rows of cells at `a` and `b`.
-CellMask RowDifference(const uint8_t* a, const uint8_t* b) {
+inline CellMask RowDifference(const uint8_t* a, const uint8_t* b) {
   CellMask changed;
 #if defined(__SSE2__)
   // Sixteen cells at a time: their 16-bit lanes compared in two halves, the halves packed to a
@@ -135,12 +135,14 @@ CellMask RowDifference(const uint8_t* a, const uint8_t* b) {
   const auto at = [](const uint8_t* row, int col) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + col * 2));
   };
+  uint64_t same[2] = {0, 0};
   for (int col = 0; col < kColumns; col += 16) {
-    const __m128i same = _mm_packs_epi16(_mm_cmpeq_epi16(at(a, col), at(b, col)),
-                                         _mm_cmpeq_epi16(at(a, col + 8), at(b, col + 8)));
-    const uint64_t sixteen = ~static_cast<uint32_t>(_mm_movemask_epi8(same)) & 0xFFFF;
-    changed.bits[col >> 6] |= sixteen << (col & 63);
+    const __m128i sixteen = _mm_packs_epi16(_mm_cmpeq_epi16(at(a, col), at(b, col)),
+                                            _mm_cmpeq_epi16(at(a, col + 8), at(b, col + 8)));
+    same[col >> 6] |= static_cast<uint64_t>(_mm_movemask_epi8(sixteen)) << (col & 63);
   }
+  changed.bits[0] = ~same[0];
+  changed.bits[1] = ~same[1] & CellMask::All().bits[1];
 #else
   // Four cells to a word, their differences found together: a changed row of the screens here
   // has most of its cells as they were.
@@ -187,17 +189,33 @@ bool BlinkBitAmong(const uint8_t* cells, size_t size) {
     std::memcpy(&word, cells + i, 8);
     bits |= word;
   }
-  uint8_t bytes[8];
-  std::memcpy(bytes, &bits, 8);
-  for (int i = 1; i < 8; i += 2)
-    if (bytes[i] & 0x80) return true;
-  return false;
+  // The top bits of the word's odd bytes, wherever the machine puts them.
+  constexpr uint64_t kAttributeTops =
+      std::endian::native == std::endian::little ? 0x8000800080008000ull : 0x0080008000800080ull;
+  return (bits & kAttributeTops) != 0;
 }
 
 }  // namespace
 
 bool RowHasBlinkBits(const Display& display, int row) {
   return BlinkBitAmong(RowOf(display, row), kColumns * 2);
+}
+
+uint32_t TakeTextChanges(Display& kept, const Display& now, CellMasks& changed,
+                         uint32_t& blinkRows) {
+  uint32_t rows = 0;
+  for (int row = 0; row < kRows; ++row) {
+    uint8_t* to = &kept.cells[static_cast<size_t>(row) * kColumns * 2];
+    const uint8_t* from = RowOf(now, row);
+    const CellMask cells = RowDifference(to, from);
+    if (!cells.Any()) continue;
+    std::memcpy(to, from, kColumns * 2);
+    changed[row] |= cells;
+    const uint32_t bit = 1u << row;
+    rows |= bit;
+    blinkRows = BlinkBitAmong(from, kColumns * 2) ? blinkRows | bit : blinkRows & ~bit;
+  }
+  return rows;
 }
 
 bool HasBlinkingCells(const Display& display) {

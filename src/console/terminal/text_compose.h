@@ -2,8 +2,6 @@
 // The text screen's cell memory as terminal cells: attribute bytes to colour tokens of a tier,
 // blink done in software.
 
-#include <cstring>
-
 #include "console/backend.h"
 #include "console/terminal/cell_grid.h"
 #include "console/terminal/render_style.h"
@@ -38,17 +36,10 @@ bool HasBlinkingCells(const Display& display);
 bool RowHasBlinkBits(const Display& display, int row);
 
 // Brings the cells of `kept` up to those of `now`, row by row: each row that differs is copied,
-// and onRow(row, cells, blinkBits) is told which of its cells changed (never none) and whether an
-// attribute of it now has its blink bit.
-template <typename OnRow>
-void TakeTextChanges(Display& kept, const Display& now, OnRow onRow) {
-  for (int row = 0; row < kRows; ++row) {
-    const CellMask cells = ChangedTextCells(kept, now, row);
-    if (!cells.Any()) continue;
-    const size_t at = static_cast<size_t>(row) * kColumns * 2;
-    std::memcpy(&kept.cells[at], &now.cells[at], kColumns * 2);
-    onRow(row, cells, RowHasBlinkBits(kept, row));
-  }
-}
+// its changed cells are added to `changed`, and its bit in `blinkRows` (a bit for each row) is set
+// when an attribute of it now has its blink bit, cleared when none has. Returns the rows that
+// differed, a bit for each.
+uint32_t TakeTextChanges(Display& kept, const Display& now, CellMasks& changed,
+                         uint32_t& blinkRows);
 
 }  // namespace tks
