@@ -122,7 +122,8 @@ void ChooseRoot(Program& p, int root) {
   SelectRoot(p.state, root);
   SetStatus(p, p.state.RootName);
   HighlightRoot(p);
-  DrawBoardLabels(p);
+  // The kind list stays as it is: it shows the kinds on the board, whatever their root.
+  DrawBoardRootLabels(p);
 }
 
 // Ordinary keys: Escape, the twelve root keys of the top row, and everything else.

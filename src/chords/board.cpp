@@ -17,7 +17,6 @@ namespace {
 constexpr int kDiagramColumns[kShapes] = {2, 17, 32, 47, 62};
 constexpr int kBoardRowTops[3] = {2, 9, 16};
 constexpr int kViewerRowTop = 17;
-constexpr int kDiagramWidth = 13;
 
 using GridLineSet = std::array<std::string, kStrings>;
 
@@ -104,42 +103,60 @@ void DrawShapeMarkers(Program& p, int kind, int shape, int x, int y) {
   }
 }
 
-void DrawDiagramRow(Program& p, int kind, int y) {
-  // Each line of a diagram goes into the cells straight from a table of the grid's cells, the
-  // shape's markers over it, as a scroll draws fifteen diagrams; the lines go in the order of the
-  // screen's memory, row by row across the five diagrams.
-  const GridCellLines& grid = GridCells(p.options.leftHanded);
-  const uint8_t colour = MarkerColour(p.state.ColourIndex);
+namespace {
+
+// The lines of the board's look as the program holds it. A scroll draws ninety lines; they are
+// copied whole from the program's lines, which are worked out again only when the look changed.
+const DiagramLines& LinesFor(Program& p) {
+  DiagramLines& lines = p.diagramLines;
   const std::string_view marker = MarkerStyle(p.state.MarkerStyle);
-  // A marker's two cells as one word; a cell pressed or not is chosen by a mask rather than a
-  // branch, which the shapes' patterns would keep mispredicting.
-  const uint8_t markerBytes[4] = {static_cast<uint8_t>(marker[0]), colour,
-                                  static_cast<uint8_t>(marker[1]), colour};
-  uint32_t markerCells;
-  std::memcpy(&markerCells, markerBytes, 4);
-  int at[kFretRows];  // where fret row f's cells start in a line's bytes
-  for (int f = 1; f <= kFretRows; ++f) at[f - 1] = 2 * (FretRowColumn(p, 0, f));
-  auto& cells = p.con.Cells();
-  for (int s = 0; s < kStrings; ++s) {
-    for (int shape = 1; shape <= kShapes; ++shape) {
-      const ShapeGrid& pressed = p.catalogue.Grid(kind, shape);
-      // The grid's line goes in first and each fret row's two cells over it; the words are read
-      // from the table, never from bytes just stored, which would stall the stores' forwarding.
-      uint8_t* const line = &cells[CellOffset(kDiagramColumns[shape - 1], y + s)];
+  const DiagramLines::Look look = {
+      p.options.leftHanded, MarkerColour(p.state.ColourIndex), {marker[0], marker[1]}};
+  if (lines.filled && lines.look == look) return lines;
+  lines.filled = true;
+  lines.look = look;
+  const GridCellLines& grid = GridCells(look.leftHanded);
+  for (int s = 0; s < kStrings; ++s)
+    for (int pattern = 0; pattern < 1 << kFretRows; ++pattern) {
+      uint8_t* const line = lines.cells[s][pattern].data();
       std::memcpy(line, grid[s].data(), kRowBytes);
-      for (int f = 0; f < kFretRows; ++f) {
-        const uint32_t mask = 0u - static_cast<uint32_t>(pressed[f][s]);
-        uint32_t word;
-        std::memcpy(&word, &grid[s][at[f]], 4);
-        word = (markerCells & mask) | (word & ~mask);
-        std::memcpy(line + at[f], &word, 4);
+      for (int f = 1; f <= kFretRows; ++f) {
+        if ((pattern >> (f - 1) & 1) == 0) continue;
+        const int at = 2 * FretRowColumn(p, 0, f);
+        line[at] = static_cast<uint8_t>(marker[0]);
+        line[at + 2] = static_cast<uint8_t>(marker[1]);
+        line[at + 1] = line[at + 3] = look.colour;
       }
+    }
+  return lines;
+}
+
+}  // namespace
+
+void DrawDiagramRow(Program& p, int kind, int y) {
+  // Each line of a diagram goes into the cells whole, the line its string shows in the shape;
+  // the lines go in the order of the screen's memory, row by row across the five diagrams.
+  const DiagramLines& lines = LinesFor(p);
+  uint8_t* const top = p.con.Cells().data() + CellOffset(1, y);
+  for (int s = 0; s < kStrings; ++s) {
+    const auto& stringLines = lines.cells[s];
+    for (int shape = 0; shape < kShapes; ++shape) {
+      const ShapeGrid& pressed = p.catalogue.Grid(kind, shape + 1);
+      const int pattern =
+          pressed[0][s] | pressed[1][s] << 1 | pressed[2][s] << 2 | pressed[3][s] << 3;
+      std::memcpy(top + CellOffset(kDiagramColumns[shape], 1 + s), stringLines[pattern].data(),
+                  kRowBytes);
     }
   }
   p.con.TextAttribute(kGridAttribute);
 }
 
 namespace {
+
+// A base fret (0..12) as the board shows it: its number and a blank, which covers the second
+// digit of a longer number that stood here. Fifteen are drawn at every key.
+constexpr std::string_view kBaseFretLabels[] = {"0 ", "1 ", "2 ", "3 ",  "4 ",  "5 ", "6 ",
+                                                "7 ", "8 ", "9 ", "10 ", "11 ", "12 "};
 
 void DrawBaseFretNumbers(Program& p, int y, int root, int kind) {
   Console& c = p.con;
@@ -148,9 +165,7 @@ void DrawBaseFretNumbers(Program& p, int y, int root, int kind) {
     // The same place for either hand: the row above the board belongs to the status line from
     // column 65, which leaves no room over the right end of the last diagram.
     c.MoveCursor(2 + 15 * (shape - 1), y);
-    c.WriteText(BaseFret(kind, root, shape));
-    // The blank covers the second digit of a longer number that stood here.
-    c.WriteText(' ');
+    c.WriteText(kBaseFretLabels[BaseFret(kind, root, shape)]);
   }
   c.TextAttribute(0x07);
 }
@@ -191,13 +206,17 @@ void DrawBoardDiagrams(Program& p) {
   for (int r = 0; r < 3; ++r) DrawDiagramRow(p, p.state.TopKind + r, kBoardRowTops[r]);
 }
 
-void DrawBoardLabels(Program& p) {
-  // The kind list beside the board is the same for its three rows: drawn once, ahead of them.
-  if (p.state.ViewerOpen == 0) DrawKindList(p);
+void DrawBoardRootLabels(Program& p) {
   for (int r = 0; r < 3; ++r) {
     DrawBaseFretNumbers(p, kBoardRowTops[r] - 1, p.state.RootNote, p.state.TopKind + r);
     DrawChordName(p, 35, kBoardRowTops[r] - 1, p.state.TopKind + r);
   }
+}
+
+void DrawBoardLabels(Program& p) {
+  // The kind list beside the board is the same for its three rows: drawn once, ahead of them.
+  if (p.state.ViewerOpen == 0) DrawKindList(p);
+  DrawBoardRootLabels(p);
 }
 
 void RedrawBoard(Program& p) {

@@ -36,6 +36,9 @@ void DrawDiagramRow(Program& p, int kind, int y);
 void DrawBoardFrame(Program& p);
 // The fifteen diagrams of the board's rows, TopKind and the two kinds after it.
 void DrawBoardDiagrams(Program& p);
+// The labels of the board's rows that name the root: their base frets and chord names.
+void DrawBoardRootLabels(Program& p);
+// The kind list, unless the viewer is open, and the root's labels.
 void DrawBoardLabels(Program& p);
 void RedrawBoard(Program& p);
 

@@ -1,7 +1,7 @@
 #include "chords/note_header.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "chords/catalogue.h"
 #include "program/program.h"
@@ -30,10 +30,12 @@ constexpr HeaderRange kHighlightRanges[kRoots] = {
 
 // The list entry of a kind: the major triad's blank suffix would show nothing, so it is marked
 // by an underscore; every other suffix is cut to four characters and right-aligned.
-std::string KindListEntry(int kind) {
-  if (kind == 1) return "   _";
-  std::string_view suffix = ChordSuffix(kind).substr(0, 4);
-  return std::string(4 - suffix.size(), ' ') + std::string(suffix);
+using KindListEntry = std::array<char, 4>;
+KindListEntry MakeKindListEntry(int kind) {
+  KindListEntry entry = {' ', ' ', ' ', ' '};
+  const std::string_view suffix = kind == 1 ? "_" : ChordSuffix(kind).substr(0, entry.size());
+  suffix.copy(entry.data() + entry.size() - suffix.size(), suffix.size());
+  return entry;
 }
 
 }  // namespace
@@ -72,9 +74,10 @@ void DrawNoteHeader(Program& p) {
 }
 
 void DrawKindList(Program& p) {
+  // The seventeen entries side by side, drawn at every scroll.
   static const auto kEntries = [] {
-    std::array<std::string, kKinds> entries;
-    for (int k = 1; k <= kKinds; ++k) entries[k - 1] = KindListEntry(k);
+    std::array<KindListEntry, kKinds> entries;
+    for (int k = 1; k <= kKinds; ++k) entries[k - 1] = MakeKindListEntry(k);
     return entries;
   }();
   Console& c = p.con;
@@ -82,7 +85,7 @@ void DrawKindList(Program& p) {
   for (int k = 1; k <= kKinds; ++k) {
     c.TextAttribute(top <= k && k < top + 3 ? 0x0F : 0x0A);
     c.MoveCursor(76, k + 2);
-    c.WriteText(kEntries[k - 1]);
+    c.WriteText(std::string_view(kEntries[k - 1].data(), kEntries[k - 1].size()));
   }
 }
 

@@ -92,6 +92,12 @@ void Console::PutGlyph(uint8_t ch) {
 
 namespace {
 
+// BEL, BS, LF and CR ring or move the cursor rather than take a cell.
+constexpr bool IsControlCode(uint8_t ch) {
+  constexpr uint32_t kCodes = 1u << 0x07 | 1u << 0x08 | 1u << 0x0A | 1u << 0x0D;
+  return ch < 14 && (kCodes >> ch & 1u) != 0;
+}
+
 // Whether one of the eight bytes of `w` is BEL, BS, LF or CR. The borrow trick finds a byte
 // below 14 (most text has none); then a byte equal to a code leaves a zero byte in `w ^ code`.
 bool HoldsControlCode(uint64_t w) {
@@ -123,6 +129,27 @@ void PutEightCells(uint8_t* cells, uint64_t glyphs, uint8_t attribute) {
 
 [[gnu::hot]] void Console::WriteText(std::string_view text) {
   CheckBreak();
+  // Most text is a label, a name or a number that ends before the row's last column: its glyphs
+  // go into the cells here, up to a control code if one comes; the rest takes the full path.
+  const int column = display_.view.cursorColumn;
+  if (text.size() < 8 && static_cast<int>(text.size()) <= kColumns - column) {
+    uint8_t* const out = display_.cells.data() + CellOffset(column, display_.view.cursorRow);
+    const uint8_t attribute = attribute_;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const uint8_t ch = static_cast<uint8_t>(text[i]);
+      if (IsControlCode(ch)) break;
+      out[2 * i] = ch;
+      out[2 * i + 1] = attribute;
+    }
+    display_.view.cursorColumn = column + static_cast<int>(i);
+    if (i == text.size()) return;
+    text.remove_prefix(i);
+  }
+  PutText(text);
+}
+
+void Console::PutText(std::string_view text) {
   // The glyphs that land before the row's last column go straight into the cells, eight at a
   // time while no control code is among them; the last column (which moves the cursor to the
   // next line) and the control codes take the full path.
@@ -155,7 +182,7 @@ void PutEightCells(uint8_t* cells, uint64_t glyphs, uint8_t attribute) {
     }
     for (; i < text.size() && column < kColumns; ++i, ++column) {
       const uint8_t ch = static_cast<uint8_t>(text[i]);
-      if (ch == 0x07 || ch == 0x08 || ch == 0x0A || ch == 0x0D) break;
+      if (IsControlCode(ch)) break;
       cells[rowStart + static_cast<size_t>(column - 1) * 2] = ch;
       cells[rowStart + static_cast<size_t>(column - 1) * 2 + 1] = attribute_;
     }
@@ -166,7 +193,18 @@ void PutEightCells(uint8_t* cells, uint64_t glyphs, uint8_t attribute) {
 
 void Console::WriteText(char ch) {
   CheckBreak();
-  PutGlyph(static_cast<uint8_t>(ch));
+  // A glyph before the row's last column takes its cell and moves the cursor on; a control code
+  // and the last column take the full path.
+  const uint8_t glyph = static_cast<uint8_t>(ch);
+  const int column = display_.view.cursorColumn;
+  if (column < kColumns && !IsControlCode(glyph)) {
+    uint8_t* const out = display_.cells.data() + CellOffset(column, display_.view.cursorRow);
+    out[0] = glyph;
+    out[1] = attribute_;
+    display_.view.cursorColumn = column + 1;
+    return;
+  }
+  PutGlyph(glyph);
 }
 
 void Console::WriteText(int number) {
@@ -174,17 +212,18 @@ void Console::WriteText(int number) {
 }
 
 void Console::WriteText(long long number) {
+  // The digits are put in from the end of the buffer, the last first.
   char buffer[24];
-  int n = 0;
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
   unsigned long long magnitude =
       number < 0 ? 0ULL - static_cast<unsigned long long>(number) : number;
   do {
-    buffer[n++] = static_cast<char>('0' + magnitude % 10);
+    *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (number < 0) buffer[n++] = '-';
-  std::reverse(buffer, buffer + n);
-  WriteText(std::string_view(buffer, n));
+  if (number < 0) *--at = '-';
+  WriteText(std::string_view(at, static_cast<size_t>(end - at)));
 }
 
 [[gnu::hot]] void Console::ClearToLineEnd() {

@@ -155,6 +155,7 @@ class Console {
  private:
   void CheckBreak();
   void PutGlyph(uint8_t ch);
+  void PutText(std::string_view text);  // WriteText's full path: any length, control codes
   void Scroll();
   void Present();
   void PullKeys(bool again);

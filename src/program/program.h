@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "program/app_state.h"
 #include "program/chord_grids.h"
+#include "program/diagram_lines.h"
 #include "program/player_options.h"
 
 namespace tks {
@@ -18,6 +19,7 @@ struct Program {
   PlayerOptions options;
   AppState state;
   ChordCatalogue catalogue;
+  DiagramLines diagramLines;
   // The screen the saver's graphics stage covers, kept apart from the two shared slots so that
   // every screen that opened the saver gets back exactly the screen it had.
   ScreenImage saverScreen{};

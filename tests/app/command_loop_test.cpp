@@ -386,6 +386,11 @@ TEST(BoardAfterKeys, IsTheBoardDrawnWholeFromTheStateTheKeysLeadTo) {
       ASSERT_TRUE(same(1, 2, 74, 21)) << after;
       ASSERT_TRUE(same(76, 3, 80, 20)) << after;
       ASSERT_TRUE(same(1, 23, 43, 24)) << after;
+      // By the test's own count, not the board's: the three kinds on the board stand in white in
+      // the kind list, the others in green.
+      for (int k = 1; k <= kKinds; ++k)
+        ASSERT_EQ(s.attr(79, k + 2), top <= k && k < top + 3 ? 0x0F : 0x0A)
+            << after << ", kind " << k;
     }
   }
 }

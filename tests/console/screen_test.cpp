@@ -82,16 +82,18 @@ TEST_F(ScreenTest, StringsLandAsTheirCharactersOneByOne) {
   EXPECT_EQ(backend.Bells(), 4);
 }
 
-// Strings are taken eight glyphs at a time (a short tail with the glyphs before it): a control
+// Strings are taken eight glyphs at a time (a short tail with the glyphs before it), and a
+// string shorter than eight that ends before the row's last column glyph by glyph: a control
 // code, or the row's end, at each place of such a group still ends it where it stands, and the
 // other low bytes are glyphs like any.
 TEST_F(ScreenTest, ControlCodesAtEveryPlaceOfAStringTakeEffect) {
   for (char code : {'\x07', '\x08', '\x0A', '\x0D', '\x01', '\x0C', '\x0E'}) {
-    for (int at = 0; at < 30; ++at) {
+    for (int at = 0; at < 60; ++at) {
       std::string text;
-      for (int k = 0; k < 13 + at % 12; ++k) text += static_cast<char>(0xB0 + k);
-      if (at < static_cast<int>(text.size())) text[at] = code;
-      for (int column : {1, 58, 66, 70}) {
+      const int length = at < 30 ? 13 + at % 12 : 1 + at % 7;
+      for (int k = 0; k < length; ++k) text += static_cast<char>(0xB0 + k);
+      if (at % 30 < length) text[at % 30] = code;
+      for (int column : {1, 58, 66, 70, 74, 79, 80}) {
         HeadlessBackend otherBackend;
         Console byChar{otherBackend};
         for (Console* c : {&con, &byChar}) {
