@@ -97,21 +97,21 @@ void OpenFileViewer(Program& p) {
 
 // clang-format off
 constexpr ExtendedKeyAction kExtendedKeys[] = {
-    {kScanUp,    KindUp,            PassEnd::Tail},
-    {kScanLeft,  KindUp,            PassEnd::Tail},
-    {kScanPgUp,  KindUp,            PassEnd::Tail},
-    {kScanDown,  KindDown,          PassEnd::Tail},
-    {kScanRight, KindDown,          PassEnd::Tail},
-    {kScanPgDn,  KindDown,          PassEnd::Tail},
-    {kScanHome,  FirstKind,         PassEnd::Tail},
-    {kScanEnd,   LastKind,          PassEnd::Tail},
+    {kScanUp,    KindUp,            PassEnd::Rows},
+    {kScanLeft,  KindUp,            PassEnd::Rows},
+    {kScanPgUp,  KindUp,            PassEnd::Rows},
+    {kScanDown,  KindDown,          PassEnd::Rows},
+    {kScanRight, KindDown,          PassEnd::Rows},
+    {kScanPgDn,  KindDown,          PassEnd::Rows},
+    {kScanHome,  FirstKind,         PassEnd::Rows},
+    {kScanEnd,   LastKind,          PassEnd::Rows},
     {kScanF1,    ShowHelpScreen,    PassEnd::Tail},
     {kScanF2,    ToggleSound,       PassEnd::Next},
     {kScanF3,    RunGraphicsSaver,  PassEnd::Tail},
     {kScanF4,    ToggleSaver,       PassEnd::Next},
-    {kScanF5,    NextColour,        PassEnd::Tail},
-    {kScanF6,    PreviousColour,    PassEnd::Tail},
-    {kScanF7,    ChangeMarkerStyle, PassEnd::Tail},
+    {kScanF5,    NextColour,        PassEnd::Rows},
+    {kScanF6,    PreviousColour,    PassEnd::Rows},
+    {kScanF7,    ChangeMarkerStyle, PassEnd::Rows},
     {kScanF8,    ShowChordNames,    PassEnd::Tail},
     {kScanF9,    ShowNeckView,      PassEnd::Own},
     {kScanF10,   OpenFileViewer,    PassEnd::Own},
@@ -182,7 +182,7 @@ void WrongKey(Program& p) {
   if (p.state.SoundOn == 1) Beep(p);
 }
 
-void ClampTopKind(Program& p) {
+void ClampTopKind(Program& p, bool boardStands) {
   switch (ClampKind(p.state, kLastTopKind)) {
     case KindBound::BelowFirst:
       WriteHomeMarker(p);
@@ -191,7 +191,10 @@ void ClampTopKind(Program& p) {
       WriteEndMarker(p);
       break;
     case KindBound::Inside:
-      RedrawBoard(p);
+      if (boardStands)
+        RedrawBoardRows(p);
+      else
+        RedrawBoard(p);
       break;
   }
 }
@@ -224,7 +227,7 @@ void RunCommandPass(Program& p) {
   } else {
     end = HandleOrdinaryKey(p, s.LastKey);
   }
-  if (end == PassEnd::Tail) ClampTopKind(p);
+  if (end == PassEnd::Tail || end == PassEnd::Rows) ClampTopKind(p, end == PassEnd::Rows);
 }
 
 void RunCommandLoop(Program& p) {

@@ -16,11 +16,14 @@ void RunCommandPass(Program& p);
 void ShowStatusLine(Program& p);
 void WrongKey(Program& p);
 void Beep(Program& p);
-void ClampTopKind(Program& p);
+// Keeps TopKind on the board: at a bound its mark shows, else the board is drawn again, whole or,
+// when `boardStands`, its rows only (RedrawBoardRows).
+void ClampTopKind(Program& p, bool boardStands = false);
 
-// How a pass ends after a key's action: Tail runs ClampTopKind; Next goes straight on; Own is
-// for screens that put the board back themselves.
-enum class PassEnd { Tail, Next, Own };
+// How a pass ends after a key's action: Tail runs ClampTopKind; Rows the same after a key that
+// left the main screen standing and changed only the kinds on the board or their look; Next goes
+// straight on; Own is for screens that put the board back themselves.
+enum class PassEnd { Tail, Rows, Next, Own };
 
 struct ExtendedKeyAction {
   uint8_t scan;

@@ -225,6 +225,12 @@ void RedrawBoard(Program& p) {
   DrawBoardLabels(p);
 }
 
+void RedrawBoardRows(Program& p) {
+  DrawBoardDiagrams(p);
+  if (p.state.ViewerOpen == 0) HighlightKinds(p);
+  DrawBoardRootLabels(p);
+}
+
 void DrawViewerRow(Program& p) {
   Console& c = p.con;
   c.MoveCursor(1, kViewerRowTop);

@@ -41,6 +41,10 @@ void DrawBoardRootLabels(Program& p);
 // The kind list, unless the viewer is open, and the root's labels.
 void DrawBoardLabels(Program& p);
 void RedrawBoard(Program& p);
+// The board's rows again over a board that stands (after a scroll or a change of the markers'
+// look): the diagrams and their labels, and the kind list's colours; the string numbers and the
+// list's entries, which no such change alters, stay as they stand.
+void RedrawBoardRows(Program& p);
 
 // The viewer's one-row board drawn for fingerings of a chord outside the catalogue: the same
 // grids and markers, the row's base frets, and the chord's name (root in light green, the rest

@@ -73,6 +73,20 @@ void DrawNoteHeader(Program& p) {
   HighlightRoot(p);
 }
 
+namespace {
+
+// The three kinds on the board stand in white in the kind list, the others in green.
+uint8_t KindListAttribute(int top, int kind) {
+  return top <= kind && kind < top + 3 ? 0x0F : 0x0A;
+}
+
+}  // namespace
+
+void HighlightKinds(Program& p) {
+  for (int k = 1; k <= kKinds; ++k)
+    SetCellAttributes(p, 76, k + 2, 79, k + 2, KindListAttribute(p.state.TopKind, k));
+}
+
 void DrawKindList(Program& p) {
   // The seventeen entries side by side, drawn at every scroll.
   static const auto kEntries = [] {
@@ -83,7 +97,7 @@ void DrawKindList(Program& p) {
   Console& c = p.con;
   const int top = p.state.TopKind;
   for (int k = 1; k <= kKinds; ++k) {
-    c.TextAttribute(top <= k && k < top + 3 ? 0x0F : 0x0A);
+    c.TextAttribute(KindListAttribute(top, k));
     c.MoveCursor(76, k + 2);
     c.WriteText(std::string_view(kEntries[k - 1].data(), kEntries[k - 1].size()));
   }

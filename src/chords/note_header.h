@@ -18,6 +18,8 @@ void SetCellAttributes(Program& p, int firstColumn, int firstRow, int lastColumn
 void HighlightRoot(Program& p);
 void DrawNoteHeader(Program& p);
 void DrawKindList(Program& p);
+// The kind list's colours for TopKind, over entries that stand: its characters stay.
+void HighlightKinds(Program& p);
 
 // Columns of the header that name a root (its key stands under the last one).
 struct HeaderRange {

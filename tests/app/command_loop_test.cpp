@@ -330,8 +330,9 @@ TEST_F(CommandPass, ExtendedKeyTableHoldsEachScanCodeOnce) {
 // drawn whole from the state they lead to shows: no cell of an earlier state is left behind.
 TEST(BoardAfterKeys, IsTheBoardDrawnWholeFromTheStateTheKeysLeadTo) {
   constexpr std::string_view kRootKeys = "1234567890-=";
+  // F1's help screen, left by any key, clears the screen: the board is drawn whole after it.
   const std::string_view kOtherKeys[] = {"Up",   "Down", "PgUp", "PgDn", "Left", "Right",
-                                         "Home", "End",  "F5",   "F6",   "F7"};
+                                         "Home", "End",  "F5",   "F6",   "F7",   "F1"};
   for (bool left : {false, true}) {
     Session s([left](Console& c) { RunForPlayer(c, {Language::Russian, left}); });
     s.press("Enter");
@@ -340,7 +341,7 @@ TEST(BoardAfterKeys, IsTheBoardDrawnWholeFromTheStateTheKeysLeadTo) {
     uint32_t seed = left ? 7 : 1;
     for (int n = 0; n < 300; ++n) {
       seed = seed * 1103515245u + 12345u;
-      const uint32_t pick = (seed >> 16) % 23;
+      const uint32_t pick = (seed >> 16) % 24;
       std::string key;
       if (pick < kRootKeys.size()) {
         key = std::string(1, kRootKeys[pick]);
@@ -356,6 +357,7 @@ TEST(BoardAfterKeys, IsTheBoardDrawnWholeFromTheStateTheKeysLeadTo) {
         if (key == "F6") colour = colour == 1 ? 12 : colour - 1;
         if (key == "F7") style = style % 6 + 1;
         s.press(key);
+        if (key == "F1") s.press("Enter");
       }
       HeadlessBackend backend;
       Console con{backend};
