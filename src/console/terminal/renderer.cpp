@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -79,16 +78,8 @@ int StepSize(int n) {
   return 3 + (n != 1 ? Digits(n) : 0);
 }
 
-// The first column from `column` on that is not in `mask`.
-int RunEnd(const CellMask& mask, int column) {
-  if (column < 64) {
-    const uint64_t unset = ~mask.bits[0] & (~0ull << column);
-    if (unset != 0) return std::countr_zero(unset);
-    column = 64;
-  }
-  if (column >= kColumns) return kColumns;
-  // The bits past the last column are unset.
-  return std::min(kColumns, 64 + std::countr_zero(~mask.bits[1] & (~0ull << (column - 64))));
+bool Has(const CellMask& mask, int column) {
+  return (mask.bits[column >> 6] >> (column & 63)) & 1;
 }
 
 // PC colour order (blue is 1) to ANSI order (red is 1).
@@ -323,6 +314,8 @@ char* Renderer::Grow(size_t size) {
   return body_.data();
 }
 
+// Inlined into the frame: it runs at every run of changed cells, where a call cost a fifth of
+// its work.
 [[gnu::always_inline]] inline char* Renderer::Reach(const TermCell* line, int col, int tr,
                                                     int& runs, char* p) {
   const int tc = originColumn_ + col;
@@ -409,8 +402,9 @@ std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cu
     if (!full && !cells)
       std::memcpy(&shown_[row * kColumns], &next[row * kColumns], kColumns * sizeof(TermCell));
     p = Room(static_cast<size_t>(p - body_.data()), kRowBound + kTailBound);
-    // Past the terminal's last column the cursor waits to wrap, and where it stands is not known.
-    const int edge = terminalColumns_ - originColumn_;
+    // Past the terminal's last column the cursor waits to wrap, and where it stands is not known:
+    // a run of cells ends there.
+    const int runsEnd = std::min(kColumns, terminalColumns_ - originColumn_);
     const TermCell* line = &next[row * kColumns];
     const int tr = originRow_ + row;
     const bool erase = style_.eraseInBackground;
@@ -427,11 +421,10 @@ std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cu
       }
       // The changed cells from here on, glyph after glyph, up to the next unchanged cell, the
       // terminal's edge, or a blank that may be erased.
-      const int end = std::max(col + 1, std::min(RunEnd(changed, col), edge));
       do {
         p = SetPen(line[col], p);
         p = PutGlyph(line[col], p);
-      } while (++col < end && !(erase && Blank(line[col])));
+      } while (++col < runsEnd && Has(changed, col) && !(erase && Blank(line[col])));
       atColumn_ = originColumn_ + col >= terminalColumns_ ? -1 : originColumn_ + col;
       if (atColumn_ < 0) atRow_ = -1;
     }
