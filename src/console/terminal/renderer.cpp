@@ -213,8 +213,10 @@ const Renderer::CachedColour& Renderer::CacheColour(uint32_t token, bool foregro
 }
 
 char* Renderer::ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
+  // A pen of colours is changed part by part; an unknown or monochrome one is set whole.
+  const bool coloured = penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono;
   // A blank shows no foreground: change the background alone, or nothing.
-  if (fgFree && penFg_ != kUnknown && (penFg_ & 0xFF000000u) != colour::kMono) {
+  if (fgFree && coloured) {
     if (bg == penBg_) return p;
     *p++ = '\x1b';
     *p++ = '[';
@@ -229,7 +231,7 @@ char* Renderer::ChangePen(uint32_t fg, uint32_t bg, bool fgFree, char* p) {
     if (fg & colour::kUnderline) p = PutText(p, ";4");
     if (fg & colour::kReverse) p = PutText(p, ";7");
     *p++ = 'm';
-  } else if (penFg_ == kUnknown || (penFg_ & 0xFF000000u) == colour::kMono) {
+  } else if (!coloured) {
     p = PutText(p, "\x1b[0;");
     p = PutColour(fg, true, p);
     *p++ = ';';
@@ -327,8 +329,9 @@ char* Renderer::Grow(size_t size) {
   if (gap == 0) return p;
   // On along the row: ESC [ n C, shorter than any absolute form, which names the row and a
   // column above n. A short gap of unchanged cells in the current pen is bridged by writing
-  // them again instead, when that is no longer than the move.
-  if (gap <= 8) {
+  // them again instead, when that is no longer than the move: as every glyph takes a byte at
+  // least, only a gap of four cells at most (ESC [ 4 C) can be.
+  if (gap <= 4) {
     const int move = StepSize(gap);
     int cost = 0;
     bool samePen = true;
