@@ -292,7 +292,12 @@ TEST(KeyDecoder, TheLongestKeyStringWinsAndTheFirstGivenAmongEquals) {
   d.AddKeyString("\x1b[[[Y", F(2));  // longer, given later
   d.AddKeyString("\x1b[[[Z", F(3));
   d.AddKeyString("\x1b[[[Y", F(4));  // the same bytes again: the first meaning stays
-  EXPECT_EQ(Decode({"\x1b[[[Y\x1b[[[Z\x1b[[[!"}, d), (Keys{F(2), F(3), F(1), {'!', 0}}));
+  const std::string bytes = "\x1b[[[Y\x1b[[[Z\x1b[[[!";
+  EXPECT_EQ(Decode({bytes}, d), (Keys{F(2), F(3), F(1), {'!', 0}}));
+  // A byte at a time, a string that could still become a longer one waits for its rest.
+  std::vector<std::string> oneByOne;
+  for (char c : bytes) oneByOne.emplace_back(1, c);
+  EXPECT_EQ(Decode(oneByOne, d), (Keys{F(2), F(3), F(1), {'!', 0}}));
 }
 
 TEST(KeyDecoder, Cp866TerminalSendsItsOwnBytes) {

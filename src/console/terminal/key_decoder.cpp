@@ -368,16 +368,21 @@ KeyDecoder::Result KeyDecoder::ParseOne(std::string_view s, bool atEnd, size_t& 
   // The terminal's own key strings first, longest first: a shorter one wins only once the bytes
   // can no longer become a longer one.
   // Only the strings that begin with the first byte can match it or be waited for.
+  // Where the two could differ last is looked at first: there most strings differ from a key's
+  // bytes (the arrows' final letters from the digits of the function keys), and the comparison
+  // is then not called.
   bool prefixOfKnown = false;
   if (keyStringStarts_[static_cast<uint8_t>(s[0])])
     for (const auto& [bytes, k] : keyStrings_) {
-      if (s.size() >= bytes.size() && s.compare(0, bytes.size(), bytes) == 0) {
+      const size_t n = std::min(s.size(), bytes.size());
+      if (s[n - 1] != bytes[n - 1]) continue;
+      if (s.size() >= bytes.size() && s.compare(0, n, bytes) == 0) {
         if (prefixOfKnown && !atEnd) return Result::NeedMore;
-        used = bytes.size();
+        used = n;
         key = k;
         return Result::Key;
       }
-      if (s.size() < bytes.size() && bytes.compare(0, s.size(), s) == 0) prefixOfKnown = true;
+      if (s.size() < bytes.size() && bytes.compare(0, n, s) == 0) prefixOfKnown = true;
     }
   if (prefixOfKnown && !atEnd) return Result::NeedMore;
 
