@@ -227,10 +227,13 @@ void Console::WriteText(long long number) {
 }
 
 [[gnu::hot]] void Console::ClearToLineEnd() {
-  for (int col = display_.view.cursorColumn; col <= kColumns; ++col) {
-    size_t o = CellOffset(col, display_.view.cursorRow);
-    display_.cells[o] = kBlank;
-    display_.cells[o + 1] = attribute_;
+  // The row's bounds and the attribute are taken once, not read again after every cell's bytes.
+  const uint8_t attribute = attribute_;
+  uint8_t* const row = display_.cells.data() + CellOffset(1, display_.view.cursorRow);
+  for (uint8_t* cell = row + 2 * (display_.view.cursorColumn - 1); cell < row + 2 * kColumns;
+       cell += 2) {
+    cell[0] = kBlank;
+    cell[1] = attribute;
   }
 }
 
