@@ -62,6 +62,8 @@ struct CellMask {
   static constexpr CellMask All() { return {{~0ull, (1ull << (kColumns - 64)) - 1}}; }
   bool Any() const { return (bits[0] | bits[1]) != 0; }
   void Set(int column) { bits[column >> 6] |= 1ull << (column & 63); }
+  void Clear(int column) { bits[column >> 6] &= ~(1ull << (column & 63)); }
+  bool Has(int column) const { return (bits[column >> 6] >> (column & 63)) & 1; }
   // The first column in the mask from `column` on; kColumns when none is left.
   int From(int column) const {
     if (column < 64) {

@@ -78,10 +78,6 @@ int StepSize(int n) {
   return 3 + (n != 1 ? Digits(n) : 0);
 }
 
-bool Has(const CellMask& mask, int column) {
-  return (mask.bits[column >> 6] >> (column & 63)) & 1;
-}
-
 // PC colour order (blue is 1) to ANSI order (red is 1).
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -280,7 +276,7 @@ CellMask Renderer::TakeChanged(const CellGrid& next, int row, const CellMask& ma
   changed.bits[1] &= CellMask::All().bits[1];
   maybe.ForEach([&](int col) {
     const int i = row * kColumns + col;
-    if (Same(next[i], shown_[i])) changed.bits[col >> 6] &= ~(1ull << (col & 63));
+    if (Same(next[i], shown_[i])) changed.Clear(col);
     shown_[i] = next[i];
   });
   return changed;
@@ -427,7 +423,7 @@ std::string_view Renderer::Frame(const CellGrid& composed, const CursorState& cu
       do {
         p = SetPen(line[col], p);
         p = PutGlyph(line[col], p);
-      } while (++col < runsEnd && Has(changed, col) && !(erase && Blank(line[col])));
+      } while (++col < runsEnd && changed.Has(col) && !(erase && Blank(line[col])));
       atColumn_ = originColumn_ + col >= terminalColumns_ ? -1 : originColumn_ + col;
       if (atColumn_ < 0) atRow_ = -1;
     }
