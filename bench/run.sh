@@ -122,9 +122,10 @@ done
 
 # ---------------------------------------------------------------- 1: start-up
 echo "== figure 1: start-up" >&2
-"$pty" startup --runs 30 --save "$out/first-frame.bin" -- "$bin" >"$out/startup.txt" 2>"$out/startup.err" || true
+# Ours and less start in turn (--peer), so that the two share the same seconds.
+"$pty" startup --runs 30 --save "$out/first-frame.bin" --peer-until "(END)" \
+  -- "$bin" --peer less "$data/one-line.txt" >"$out/startup.txt" 2>"$out/startup.err" || true
 "$pty" startup --runs 30 -- "$floor/floor_frame" "$out/first-frame.bin" >"$out/startup-floor.txt" || true
-"$pty" startup --runs 30 --until "(END)" -- less "$data/one-line.txt" >"$out/startup-less.txt" || true
 
 # ---------------------------------------------------------------- 2: key to frame
 echo "== figure 2: key to frame" >&2
@@ -157,10 +158,10 @@ for i in 1 2 3 4 5; do script+="-:End,load:Enter,-:Esc,-:F10,"; done
 # the program takes a file on its command line.
 first_line=$(head -c 12 "$data/viewer/song.txt")
 if "$bin" --help 2>&1 | grep -q FILE; then
-  "$pty" startup --runs 20 --until "$first_line" -- "$bin" "$data/viewer/song.txt" \
+  "$pty" startup --runs 20 --until "$first_line" --peer-until "$first_line" \
+    -- "$bin" "$data/viewer/song.txt" --peer less "$data/viewer/song.txt" \
     >"$out/open.txt" 2>"$out/open.err" || true
 fi
-"$pty" startup --runs 20 --until "$first_line" -- less "$data/viewer/song.txt" >"$out/open-less.txt" || true
 # As whole commands beside the peers, timed alike by hyperfine.
 hf() {  # hf NAME COMMAND PEER
   hyperfine -N --warmup 3 --min-runs 20 --style none --export-csv "$out/$1.csv" "$2" "$3" \
@@ -210,7 +211,7 @@ table="$out/table.md"
   echo "|---|---|---|---|---|---|---|---|---|"
   row 1 "Start-up to first full frame (median of 30)" "$(value "$out/startup.txt" median_ms)" \
     "$(value "$out/startup-floor.txt" median_ms)" "less, one-line file" \
-    "$(value "$out/startup-less.txt" median_ms)" " ms" "ours / peer <= 1" peer "<=" 1
+    "$(value "$out/startup.txt" peer_median_ms)" " ms" "ours / peer <= 1" peer "<=" 1
   row 2 "Key to frame, 1,000 root changes and scrolls: median" "$(value "$out/latency.txt" median_ms)" \
     "$(value "$out/latency-floor.txt" median_ms)" "less, line scrolls" \
     "$(value "$out/latency-less.txt" median_ms)" " ms" "ours / floor <= 1.3" floor "<=" 1.3
@@ -251,7 +252,7 @@ table="$out/table.md"
   row 6 "... in the selector, Enter to last frame (median of 5)" "$(value "$out/list-pty.txt" list_ms)" "" \
     "ls -U" "$(csv_ms "$out/listing.csv" 2)" " ms" "" none "<=" 1e9
   row 7 "Opening 500,000 bytes, 3,500 lines to the first page, whole command" \
-    "$(value "$out/open.txt" median_ms)" "" "less, same file" "$(value "$out/open-less.txt" median_ms)" \
+    "$(value "$out/open.txt" median_ms)" "" "less, same file" "$(value "$out/open.txt" peer_median_ms)" \
     " ms" "ours / peer <= 1.2" peer "<=" 1.2
   row 7 "... loading in process" "$(gb_ms BM_LoadTextFile)" "$(gb_ms BM_LoadingFloor)" "-" "" " ms" "" none "<=" 1e9
   row 7 "... in the selector, Enter to first page (median of 5)" "$(value "$out/load-pty.txt" load_ms)" "" \

@@ -2,10 +2,12 @@
 // as less or top) runs in an 80x25 pty with a terminal emulator on the other side; this driver
 // presses keys the way a terminal sends them and times what comes back.
 //
-//   perf_pty startup [--runs N] [--until TEXT] [--save FILE] -- CMD...
+//   perf_pty startup [--runs N] [--until TEXT] [--save FILE] -- CMD... [--peer PEER...]
 //                                                           start-up to the first full frame;
 //                                                           --save keeps the first run's bytes
-//                                                           up to that frame (for floor_frame)
+//                                                           up to that frame (for floor_frame);
+//                                                           with --peer (and --peer-until TEXT)
+//                                                           the peer starts in turn with CMD
 //   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
 //                                                           key to frame, median and p99
 //   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump]
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,6 +48,8 @@ struct Args {
   double seconds = 60;
   double warmup = 1;
   std::string until;
+  std::string peerUntil;    // startup: what the peer's first frame shows
+  perf::SpawnOptions peer;  // startup: the command timed in turn with ours, if any
   std::string save;
   std::string expect;     // shown after the --prep keys
   std::string expectEnd;  // keys: shown after the last key
@@ -103,6 +108,7 @@ Args Parse(int argc, char** argv) {
     else if (opt == "--seconds") a.seconds = std::atof(value(i).c_str());
     else if (opt == "--warmup") a.warmup = std::atof(value(i).c_str());
     else if (opt == "--until") a.until = value(i);
+    else if (opt == "--peer-until") a.peerUntil = value(i);
     else if (opt == "--save") a.save = value(i);
     else if (opt == "--expect") a.expect = value(i);
     else if (opt == "--expect-end") a.expectEnd = value(i);
@@ -114,7 +120,12 @@ Args Parse(int argc, char** argv) {
     else Usage();
     // clang-format on
   }
-  for (; i < argc; ++i) a.spawn.argv.push_back(argv[i]);
+  for (; i < argc && std::string_view(argv[i]) != "--peer"; ++i) a.spawn.argv.push_back(argv[i]);
+  if (i < argc) {
+    a.peer = a.spawn;
+    a.peer.argv.assign(argv + i + 1, argv + argc);
+    if (a.peer.argv.empty()) Usage();
+  }
   if (a.spawn.argv.empty()) Usage();
   return a;
 }
@@ -168,35 +179,60 @@ bool ShowsExpected(const PtySession& s, const std::string& expect) {
   return false;
 }
 
-int Startup(const Args& a) {
+// The starts of one command: their times to the first frame, and the runs that failed or
+// showed a partial frame first.
+struct Starts {
   std::vector<double> times;
   int failed = 0, partial = 0;
-  for (int r = 0; r < a.runs; ++r) {
-    PtySession s(a.spawn);
-    double t = WaitFirstFrame(s, a.until);
-    const auto first = s.Screen();
-    if (r == 0 && !a.save.empty()) {
-      if (FILE* f = std::fopen(a.save.c_str(), "wb")) {
-        const std::string bytes = s.OutputSince(0);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-      }
+};
+
+// Starts the command once and times it to its first frame (showing `until`, when given).
+void StartOnce(const perf::SpawnOptions& spawn, const std::string& until, const std::string& save,
+               Starts& starts) {
+  PtySession s(spawn);
+  double t = WaitFirstFrame(s, until);
+  const auto first = s.Screen();
+  if (!save.empty()) {
+    if (FILE* f = std::fopen(save.c_str(), "wb")) {
+      const std::string bytes = s.OutputSince(0);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
     }
-    // A program that only printed a complaint and left has shown no frame; one whose screen
-    // goes on changing after the first frame (beyond its clock) showed a partial frame first.
-    s.Settle(150, Clock::now() + std::chrono::milliseconds(500));
-    const auto settled = s.Screen();
-    if (t < 0 || s.Exited()) {
-      ++failed;
-      continue;
-    }
-    if (!perf::OnlyClockChanged(first, settled)) ++partial;
-    times.push_back(t);
   }
-  std::printf("runs %zu\nfailed %d\npartial_first_frames %d\n", times.size(), failed, partial);
-  std::printf("median_ms %.3f\nmin_ms %.3f\np90_ms %.3f\n", Percentile(times, 50),
-              Percentile(times, 0), Percentile(times, 90));
-  return times.empty() ? 1 : 0;
+  // A program that only printed a complaint and left has shown no frame; one whose screen
+  // goes on changing after the first frame (beyond its clock) showed a partial frame first.
+  s.Settle(150, Clock::now() + std::chrono::milliseconds(500));
+  const auto settled = s.Screen();
+  if (t < 0 || s.Exited()) {
+    ++starts.failed;
+    return;
+  }
+  if (!perf::OnlyClockChanged(first, settled)) ++starts.partial;
+  starts.times.push_back(t);
+}
+
+void PrintStarts(const char* prefix, const Starts& s) {
+  std::printf("%sruns %zu\n%sfailed %d\n%spartial_first_frames %d\n", prefix, s.times.size(),
+              prefix, s.failed, prefix, s.partial);
+  std::printf("%smedian_ms %.3f\n%smin_ms %.3f\n%sp90_ms %.3f\n", prefix, Percentile(s.times, 50),
+              prefix, Percentile(s.times, 0), prefix, Percentile(s.times, 90));
+}
+
+// With a peer, the two start in turn, each first in every other pair: blocks of one command's
+// runs after the other's would put them seconds apart on a machine whose speed drifts, and the
+// second of two starts in a row is often the slower.
+int Startup(const Args& a) {
+  Starts ours, peer;
+  const bool paired = !a.peer.argv.empty();
+  for (int r = 0; r < a.runs; ++r) {
+    const bool peerFirst = paired && r % 2 == 1;
+    if (peerFirst) StartOnce(a.peer, a.peerUntil, "", peer);
+    StartOnce(a.spawn, a.until, r == 0 ? a.save : "", ours);
+    if (paired && !peerFirst) StartOnce(a.peer, a.peerUntil, "", peer);
+  }
+  PrintStarts("", ours);
+  if (paired) PrintStarts("peer_", peer);
+  return ours.times.empty() || (paired && peer.times.empty()) ? 1 : 0;
 }
 
 // Keys that each change the screen: root changes and scrolls on our main screen (every root

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -136,6 +138,43 @@ TEST(Capabilities, TerminfoKeysIncludeF11AndF12) {
     setenv("TERM", savedTerm.c_str(), 1);
   } else {
     unsetenv("TERM");
+  }
+}
+
+// The locale's name alone decides UTF-8; every other name is left to the C library.
+TEST(Capabilities, ALocaleNamedAsUtf8IsTakenAtItsWord) {
+  const struct {
+    const char* name;
+    bool utf8;
+  } names[] = {
+      {"C.UTF-8", true},
+      {"en_US.utf8", true},
+      {"de_DE.Utf-8", true},
+      {"sr_RS.UTF-8@latin", true},
+      {"ru_RU.IBM866", false},
+      {"en_US", false},
+      {"C", false},
+      {"POSIX", false},
+      {"", false},
+      {"UTF-8", false},
+      {"xx.UTF-16", false},
+      {"ru_RU.KOI8-R@utf8", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(NamesUtf8Codeset(n.name), n.utf8) << n.name;
+
+  // LC_ALL, then LC_CTYPE, then LANG; one set to nothing does not count.
+  EXPECT_EQ(CtypeLocaleName("C", "ru_RU.IBM866", "en_US.UTF-8"), "C");
+  EXPECT_EQ(CtypeLocaleName("", "ru_RU.IBM866", "en_US.UTF-8"), "ru_RU.IBM866");
+  EXPECT_EQ(CtypeLocaleName(nullptr, "", "en_US.UTF-8"), "en_US.UTF-8");
+  EXPECT_EQ(CtypeLocaleName(nullptr, nullptr, nullptr), "");
+
+  // Where such a locale is installed, the C library gives it the same codeset.
+  for (const auto& n : names) {
+    if (!n.utf8) continue;
+    locale_t loc = newlocale(LC_CTYPE_MASK, n.name, static_cast<locale_t>(0));
+    if (!loc) continue;
+    EXPECT_STREQ(nl_langinfo_l(CODESET, loc), "UTF-8") << n.name;
+    freelocale(loc);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,10 +49,16 @@ Environment CurrentEnvironment() {
   env.colorterm = EnvOr("COLORTERM");
   env.haveNoColor = std::getenv("NO_COLOR") != nullptr;
   env.noColor = EnvOr("NO_COLOR");
-  // The locale looked at is kept until the next look-up: freeing it unmaps its file, which
-  // the start-up does better without.
+  // A locale named as UTF-8 is taken at its word: loading it (the alias file, the LC_CTYPE
+  // table, the converters' cache) costs the start-up some 80 us, and a UTF-8 name is what
+  // says the terminal reads UTF-8. Any other name is looked up.
   static locale_t kept = static_cast<locale_t>(0);
-  if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+  if (NamesUtf8Codeset(
+          CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")))) {
+    env.codeset = "UTF-8";
+  } else if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+    // The locale looked at is kept until the next look-up: freeing it unmaps its file, which
+    // the start-up does better without.
     env.codeset = nl_langinfo_l(CODESET, loc);
     if (kept) freelocale(kept);
     kept = loc;
@@ -63,6 +70,24 @@ Environment CurrentEnvironment() {
   env.term = EnvOr("TERM");
   env.tmux = EnvOr("TMUX");
   return env;
+}
+
+std::string_view CtypeLocaleName(const char* lcAll, const char* lcCtype, const char* lang) {
+  for (const char* name : {lcAll, lcCtype, lang})
+    if (name && *name) return name;
+  return {};
+}
+
+bool NamesUtf8Codeset(std::string_view localeName) {
+  const size_t dot = localeName.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = localeName.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string normal;
+  for (char ch : codeset)
+    if (std::isalnum(static_cast<unsigned char>(ch)))
+      normal += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return normal == "utf8";
 }
 
 void ApplyEnvironment(const Environment& env, int terminfoColours, bool terminfoRgb,

@@ -2,6 +2,7 @@
 // What the terminal can do, from TERM, terminfo and the environment.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/backend.h"
@@ -42,6 +43,14 @@ struct Environment {
   bool haveNoColor = false;
 };
 Environment CurrentEnvironment();
+
+// The name the character type of the locale comes from: LC_ALL, LC_CTYPE or LANG, the first
+// that is set and not empty.
+std::string_view CtypeLocaleName(const char* lcAll, const char* lcCtype, const char* lang);
+// True when a locale name says its codeset is UTF-8 ("C.UTF-8", "en_US.utf8",
+// "sr_RS.UTF-8@latin"): the codeset part, between the dot and any modifier, compared the way
+// the C library compares codesets (case and punctuation aside).
+bool NamesUtf8Codeset(std::string_view localeName);
 void ApplyEnvironment(const Environment& env, int terminfoColours, bool terminfoRgb,
                       Capabilities& caps);
 
