@@ -325,7 +325,7 @@ void Console::RestoreScreen(ScreenSlot slot) {
 }
 
 void Console::WaitForRetrace() {
-  Present();
+  if (!framesHeld_) Present();
   if (display_.view.videoMode == 0x13) backend_.WaitFrame();
 }
 
