@@ -325,7 +325,7 @@ void Console::RestoreScreen(ScreenSlot slot) {
 }
 
 void Console::WaitForRetrace() {
-  if (!framesHeld_) Present();
+  Present();
   if (display_.view.videoMode == 0x13) backend_.WaitFrame();
 }
 

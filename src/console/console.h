@@ -96,10 +96,6 @@ class Console {
   void SaveScreen(ScreenSlot slot);
   void RestoreScreen(ScreenSlot slot);
   void WaitForRetrace();
-  // While frames are held, WaitForRetrace does not show the screen: a screen drawn in several
-  // steps goes out as one frame when they are let go and the next wait comes. A key poll, a
-  // wait for a key and a Pause show the screen all the same.
-  void HoldFrames(bool hold) { framesHeld_ = hold; }
   void HideCursor();
 
   // ---- Keyboard ----
@@ -178,7 +174,6 @@ class Console {
   BlockRef slots_[2] = {kNoBlock, kNoBlock};
   uint32_t randSeed_ = 0;
   bool polledInVain_ = false;  // the previous poll found no key, and none was read since
-  bool framesHeld_ = false;    // HoldFrames
   std::unique_ptr<HostDisk> disk_;
 };
 

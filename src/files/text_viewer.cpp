@@ -253,8 +253,6 @@ void ViewTextFile(Program& p, const ViewedFile& file) {
   LoadLines(p, v.store, file, &v.rowKinds, &v.waiting);
   v.chordsPending = true;
   v.shownName = file.shownName;
-  // The board row, the viewer's rows and the first page go out as one frame (RunViewer).
-  p.con.HoldFrames(true);
   DrawViewerRow(p);
   RunViewer(p, v, file.name);
   FreeLineStore(p, v.store);
@@ -512,7 +510,6 @@ void RunViewer(Program& p, TextViewer& v, std::string_view name) {
   if (v.shownName.empty()) v.shownName = ShownName(name);
   v.TopLine = 1;
   DrawPage(p, v);
-  p.con.HoldFrames(false);
   if (v.chordsPending) {
     // Nothing on the first page depends on the song's chords, and finding them takes longer
     // than drawing it: the page is shown as the wait for a key would show it, clock and all,

@@ -43,38 +43,6 @@ TEST_F(Viewer, LayoutAndTheStatusRowOfA120LineReadme) {
   EXPECT_EQ(s().text(1, 22, 1), "6");
 }
 
-// The board row, the viewer's rows and the first page are drawn in steps, each after a wait
-// for the retrace: the terminal is shown them together, never a viewer without its text.
-TEST_F(Viewer, TheFirstPageGoesOutWholeInOneFrame) {
-  t.file("c/work/song.txt", NumberedLines(40));
-  Start();
-  s().press("F10");
-  Highlight("song");
-  s().backend().KeepPresentedScreens();
-  s().press("Enter");
-  ASSERT_TRUE(ViewerOpen());
-  const std::string legend =
-      "   Keys: 0..9 - = Left Right;   Viewer: Up Down PgUp PgDown Home End   ";
-  auto text = [](const std::array<uint8_t, kCellBytes>& cells, int column, int row, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-      out += static_cast<char>(cells[((row - 1) * 80 + column - 1 + i) * 2]);
-    return out;
-  };
-  int viewerFrames = 0;
-  for (const auto& cells : s().backend().PresentedScreens()) {
-    const bool viewerShown = text(cells, 1, 25, 71) == legend ||
-                             text(cells, 1, 1, 37) == "Ladogrif-Tablaturoskope V3.6 07.01.97";
-    if (!viewerShown) continue;
-    ++viewerFrames;
-    EXPECT_EQ(text(cells, 1, 2, 6), "line 1") << "frame " << viewerFrames;
-    EXPECT_EQ(text(cells, 1, 25, 71), legend) << "frame " << viewerFrames;
-    EXPECT_EQ(text(cells, 63, 15, 12), "Lines: 1..13") << "frame " << viewerFrames;
-    EXPECT_EQ(text(cells, 1, 17, 1), "1") << "the board row, frame " << viewerFrames;
-  }
-  EXPECT_GE(viewerFrames, 1);
-}
-
 TEST_F(Viewer, FiveLinesDoNotScroll) {
   Open("five.txt", NumberedLines(5));
   for (int row = 2; row <= 6; ++row) EXPECT_EQ(TextRow(row), "line " + std::to_string(row - 1));

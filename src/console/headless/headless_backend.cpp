@@ -58,7 +58,6 @@ bool HeadlessBackend::BreakRequested() {
 
 void HeadlessBackend::Present(const Display& display) {
   ++presents_;
-  if (keepScreens_) screens_.push_back(display.cells);
   if (videoModes_.empty() || videoModes_.back() != display.view.videoMode)
     videoModes_.push_back(display.view.videoMode);
 }

@@ -5,7 +5,6 @@
 // the backend hands control to its driver (the test) and blocks until the driver adds to the
 // script or closes the session.
 
-#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -78,10 +77,6 @@ class HeadlessBackend : public Backend {
   const std::vector<int>& VideoModes() const { return videoModes_; }  // as presented, in order
   int Bells() const { return bells_; }
   uint64_t Presents() const { return presents_; }
-  // From now on, every screen presented is kept (cells only), for tests of what each frame
-  // showed.
-  void KeepPresentedScreens() { keepScreens_ = true; }
-  const std::vector<std::array<uint8_t, kCellBytes>>& PresentedScreens() const { return screens_; }
   // Milliseconds of virtual time one AwaitInput lets pass at the most.
   static constexpr uint64_t kTickMs = 10;
   // Milliseconds between two frames of the graphics mode (a 70 Hz display).
@@ -108,8 +103,6 @@ class HeadlessBackend : public Backend {
   std::vector<int> videoModes_;
   int bells_ = 0;
   uint64_t presents_ = 0;
-  bool keepScreens_ = false;
-  std::vector<std::array<uint8_t, kCellBytes>> screens_;
 
   enum class Turn { Driver, Program, Finished };
   std::mutex mutex_;
