@@ -615,9 +615,8 @@ void HostDisk::WatchTextBytes(std::string_view bytes) {
   watchedKnown_ = false;
 }
 
-// Whether a watched byte stands in the `length` bytes of `text_` from the reading position.
-bool HostDisk::WatchedByteWithin(size_t length) {
-  bool held = false;
+size_t HostDisk::FirstWatchedAt() {
+  size_t first = text_.size();
   for (size_t i = 0; i < watched_.size(); ++i) {
     size_t& at = watchedAt_[i];
     if (!watchedKnown_ || at < textPos_) {
@@ -626,10 +625,46 @@ bool HostDisk::WatchedByteWithin(size_t length) {
       at = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data())
                  : text_.size();
     }
-    held = held || at < textPos_ + length;
+    first = std::min(first, at);
   }
   watchedKnown_ = true;
-  return held;
+  return first;
+}
+
+// Whether a watched byte stands in the `length` bytes of `text_` from the reading position.
+bool HostDisk::WatchedByteWithin(size_t length) {
+  return FirstWatchedAt() < textPos_ + length;
+}
+
+size_t HostDisk::EndOfTextAt() {
+  if (!eofKnown_ || eofAt_ < textPos_) {
+    const void* eof = std::memchr(text_.data() + textPos_, '\x1A', text_.size() - textPos_);
+    eofAt_ = eof ? static_cast<size_t>(static_cast<const char*>(eof) - text_.data()) : text_.size();
+    eofKnown_ = true;
+  }
+  return eofAt_;
+}
+
+size_t HostDisk::SkimWholeLines(int maxChars, size_t most, size_t* lengths) {
+  if (textPos_ >= text_.size()) return 0;
+  const size_t keep = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  // No line skimmed here reaches the text's end or a watched byte.
+  const size_t stop = std::min(EndOfTextAt(), FirstWatchedAt());
+  const char* const data = text_.data();
+  const size_t size = text_.size();
+  size_t pos = textPos_, n = 0;
+  while (n < most) {
+    const void* cr = std::memchr(data + pos, '\r', stop - pos);
+    if (!cr) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    if (at + 1 >= size) break;  // whether a LF follows is not read yet
+    lengths[n++] = std::min(at - pos, keep);
+    pos = at + 1;
+    if (data[pos] == '\n') ++pos;
+  }
+  textPos_ = pos;
+  lineHeldWatched_ = false;
+  return n;
 }
 
 void HostDisk::ReadTextLine(int maxChars, std::string& line) {
@@ -650,12 +685,7 @@ size_t HostDisk::ReadLine(int maxChars, std::string& line, bool onlyWatched) {
   // file reads as ended. Found with memchr, piece by piece: the viewer reads whole files this
   // way. Where the next 0x1A stands is looked up once for all the lines of a piece.
   for (;;) {
-    if (!eofKnown_ || eofAt_ < textPos_) {
-      const void* eof = std::memchr(text_.data() + textPos_, '\x1A', text_.size() - textPos_);
-      eofAt_ =
-          eof ? static_cast<size_t>(static_cast<const char*>(eof) - text_.data()) : text_.size();
-      eofKnown_ = true;
-    }
+    EndOfTextAt();
     const char* begin = text_.data() + textPos_;
     size_t length = eofAt_ - textPos_;
     bool end = eofAt_ < text_.size();

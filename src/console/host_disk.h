@@ -58,6 +58,12 @@ class HostDisk {
   // (empty otherwise), and gives how many characters ReadTextLine would have kept of it. A
   // reader that needs only the lengths of most lines is spared their copies.
   size_t SkimTextLine(int maxChars, std::string& line);
+  // Skims up to `most` lines as SkimTextLine would, as long as each is whole in the text read
+  // so far (its CR and the byte after it there) and holds neither a watched byte nor the 0x1A
+  // that ends the text; puts in `lengths` what SkimTextLine would give of each, and gives how
+  // many it skimmed. None where the next line needs a closer look: the caller reads that one
+  // with SkimTextLine. A reader of the lengths of thousands of lines is spared a call a line.
+  size_t SkimWholeLines(int maxChars, size_t most, size_t* lengths);
   void CloseTextFile();
 
   int CurrentDrive() const { return current_ + 3; }  // 3 is C:
@@ -128,6 +134,9 @@ class HostDisk {
   // on; false when the file cannot be read.
   bool SurveyTextFrom(uint64_t offset);
   bool WatchedByteWithin(size_t length);
+  // Where the first 0x1A, or the first watched byte, at or after the reading position stands.
+  size_t EndOfTextAt();
+  size_t FirstWatchedAt();
   size_t ReadLine(int maxChars, std::string& line, bool onlyWatched);
 
   static constexpr size_t kHeldBytes = 3;

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kTextRows = 13;
 constexpr int kReadLimit = 255;
+// Lines skimmed in one call to the disk, at the most.
+constexpr size_t kSkimmedAtOnce = 256;
 constexpr size_t kStatusWidth = 69;
 
 // The name as the status row shows it: no folder part, "a" to "z" in capitals.
@@ -357,6 +359,26 @@ bool LoadPlainText(Console& c, LineStore& store, WaitingLines* waiting) {
       break;
     }
     const bool waits = Waits(waiting, n + 1);
+    if (waits) {
+      // Most lines that wait are whole in the piece read and hold no watched byte: their
+      // lengths come from the disk many at a time. Those read past a lack of memory count as
+      // read, as they would be by the search for marks below.
+      size_t lengths[kSkimmedAtOnce];
+      const size_t got =
+          disk.SkimWholeLines(kReadLimit, std::min<size_t>(kSkimmedAtOnce, kMaxLines - n), lengths);
+      read += static_cast<int>(got);
+      size_t i = 0;
+      while (i < got && RoomForALine(c) &&
+             ReserveWaitingLine(c, store, n + 1, lengths[i], *waiting)) {
+        ++i;
+        ++n;
+      }
+      if (i < got) {
+        store.WholeFile = 1;
+        break;
+      }
+      if (got > 0) continue;
+    }
     const size_t length = readLine(waits);
     const bool stored = waits ? ReserveWaitingLine(c, store, n + 1, length, *waiting)
                               : StoreLine(c, store, n + 1, line);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "console/cp866.h"
 #include "console/host_text.h"
@@ -460,6 +461,64 @@ TEST(HostDiskTest, ALineIsToldWhetherItHeldAWatchedByte) {
         EXPECT_EQ(skimmed[i], expected[i] ? read[i] : "") << "line " << i << ", shift " << shift;
       }
     }
+  }
+}
+
+// Skimming many lines at a time gives what skimming them one by one gives: the same lengths,
+// the same watched lines' text, and the text ends at the same line. Random texts of a few
+// pieces, with CR LF or LF line ends (read as they stand, or decoded), long lines, watched
+// bytes, lone CRs, a 0x1A, and letters that make the rest of the text decoded.
+TEST(HostDiskTest, SkimmingManyLinesAtATimeReadsAsSkimmingOneByOne) {
+  TempTree t;
+  t.dir("c");
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 60; ++round) {
+    const std::string end = round % 2 ? "\r\n" : "\n";
+    std::string raw;
+    if (round % 4 == 1) {
+      // The first piece ends between a CR and its LF.
+      while (raw.size() < HostDisk::kTextPiece - 100) raw += "la la la" + end;
+      raw += std::string(HostDisk::kTextPiece - 1 - raw.size(), 'x') + end;
+    }
+    while (raw.size() < 3 * HostDisk::kTextPiece + random() % 5000) {
+      const int kind = static_cast<int>(random() % 100);
+      std::string line;
+      const size_t length = kind < 5 ? 200 + random() % 400 : random() % 120;
+      for (size_t i = 0; i < length; ++i) line += static_cast<char>('a' + random() % 26);
+      if (kind >= 5 && kind < 12 && !line.empty()) line[random() % line.size()] = "[{"[kind % 2];
+      if (kind == 12 && !line.empty()) line[random() % line.size()] = '\r';
+      if (kind == 13 && round % 3 == 0) line += "Я";
+      raw += line + end;
+    }
+    if (round % 5 == 0) raw.insert(raw.size() - random() % 3000, "\x1A");
+    const std::string name = "s" + std::to_string(round) + ".txt";
+    t.file("c/" + name, raw);
+
+    HostDisk one({t.path("c")}, t.path("c")), many({t.path("c")}, t.path("c"));
+    ASSERT_EQ(one.OpenTextFile(name), 0);
+    ASSERT_EQ(many.OpenTextFile(name), 0);
+    one.WatchTextBytes("[{");
+    many.WatchTextBytes("[{");
+    std::vector<size_t> expected, got;
+    std::vector<std::string> expectedText, gotText;
+    std::string l;
+    while (!one.TextFileEnded()) {
+      expected.push_back(one.SkimTextLine(255, l));
+      if (one.LineHeldWatchedByte()) expectedText.push_back(l);
+    }
+    size_t lengths[300];
+    size_t batches = 0;
+    while (!many.TextFileEnded()) {
+      const size_t n = many.SkimWholeLines(255, 1 + random() % 300, lengths);
+      batches += n > 0;
+      got.insert(got.end(), lengths, lengths + n);
+      if (n > 0) continue;
+      got.push_back(many.SkimTextLine(255, l));
+      if (many.LineHeldWatchedByte()) gotText.push_back(l);
+    }
+    EXPECT_EQ(got, expected) << "round " << round;
+    EXPECT_EQ(gotText, expectedText) << "round " << round;
+    EXPECT_GT(batches, 10u) << "round " << round;
   }
 }
 
