@@ -162,10 +162,32 @@ if "$bin" --help 2>&1 | grep -q FILE; then
     -- "$bin" "$data/viewer/song.txt" --peer less "$data/viewer/song.txt" \
     >"$out/open.txt" 2>"$out/open.err" || true
 fi
-# As whole commands beside the peers, timed alike by hyperfine.
+# As whole commands beside the peers, timed alike by hyperfine: in four rounds that take the
+# two in turn, ours first in every other one, since hyperfine times all of one command's runs
+# before the other's and the machine's speed drifts over seconds. $out/NAME.csv then holds,
+# as hyperfine's own file does, the command and its median (the median of the rounds'
+# medians, in its fourth field): ours in row 1, the peer in row 2.
 hf() {  # hf NAME COMMAND PEER
-  hyperfine -N --warmup 3 --min-runs 20 --style none --export-csv "$out/$1.csv" "$2" "$3" \
-    >/dev/null 2>"$out/$1.log" || true
+  local name=$1 ours=$2 peer=$3 r first second
+  : >"$out/$name.log"
+  for r in 1 2 3 4; do
+    if [ $((r % 2)) -eq 1 ]; then first=$ours second=$peer; else first=$peer second=$ours; fi
+    hyperfine -N --warmup 2 --min-runs 10 --style none --export-csv "$out/$name-round$r.csv" \
+      "$first" "$second" >/dev/null 2>>"$out/$name.log" || true
+  done
+  awk -F, -v ours="$ours" -v peer="$peer" '
+    FNR > 1 && ($1 == ours || $1 == peer) { m[$1, ++n[$1]] = $4 }
+    function median(c,   i, j, t, k) {
+      k = n[c]
+      for (i = 1; i <= k; i++) v[i] = m[c, i]
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+    }
+    END {
+      print "command,mean,stddev,median"
+      print ours ",,," (n[ours] ? median(ours) : "")
+      print peer ",,," (n[peer] ? median(peer) : "")
+    }' "$out/$name"-round?.csv >"$out/$name.csv" 2>/dev/null || true
 }
 hf listing "$once list $data/dir-100000" "ls -U $data/dir-100000"
 hf loading "$once load $data/viewer/song.txt" "wc -l $data/viewer/song.txt"
@@ -174,12 +196,15 @@ for n in 1000 10000 100000; do
   hf "loading-$n" "$once read $data/l$n.txt" "wc -l $data/l$n.txt"
 done
 # The same growth in-process, without the cost of starting a process, and the floors.
-TKS_BENCH_DATA="$data" "$build/bench/bench_perf_disk" --benchmark_out="$out/disk.csv" \
-  --benchmark_out_format=csv >/dev/null 2>"$out/disk.log" || true
-# gb_ms NAME: real time of a Google Benchmark case, in milliseconds.
-gb_ms() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.3f", $3 }' "$out/disk.csv" 2>/dev/null || true; }
+# Five repetitions of each case, in random order among the others' (ours and its floor in
+# turn, as for the whole commands); each figure is the median of a case's repetitions.
+TKS_BENCH_DATA="$data" "$build/bench/bench_perf_disk" --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/disk.csv" --benchmark_out_format=csv >/dev/null 2>"$out/disk.log" || true
+# gb_ms NAME: real time of a Google Benchmark case, the median of its repetitions, in ms.
+gb_ms() { awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.3f", $3 }' "$out/disk.csv" 2>/dev/null || true; }
 # csv_ms FILE ROW: the median of row 1 (ours) or 2 (the peer), in milliseconds.
-csv_ms() { awk -F, -v r="$2" 'NR == r + 1 { printf "%.3f", $4 * 1000 }' "$1" 2>/dev/null || true; }
+csv_ms() { awk -F, -v r="$2" 'NR == r + 1 && $4 != "" { printf "%.3f", $4 * 1000 }' "$1" 2>/dev/null || true; }
 
 wait "${idle_pids[@]}" || true
 
