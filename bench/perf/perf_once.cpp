@@ -1,5 +1,6 @@
 // One piece of the program's disk work as a whole command, so that it can be timed the same
-// way as the peer command beside it (hyperfine runs both), and the fixtures it is timed on.
+// way as the peer command beside it (`perf_pty commands` runs the two in turn), and the
+// fixtures it is timed on.
 //
 //   perf_once list DIR                  the selector's listing of DIR (the list filled and ordered)
 //   perf_once load FILE                 the viewer's loading of FILE (at most 3500 lines)

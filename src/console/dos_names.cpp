@@ -51,7 +51,10 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Adds the form of one ASCII byte (blanks and dots are left out); false when the part is full.
-inline bool AddAsciiByte(uint8_t b, char* out, uint8_t& length, size_t limit, bool& exact) {
+// The callers pass a length and a flag of their own and store them once at the end: kept in the
+// caller's `DosForm`, each byte's store to `out` (a char, which may alias anything) would make
+// the compiler store and reload them at every byte.
+inline bool AddAsciiByte(uint8_t b, char* out, size_t& length, size_t limit, bool& exact) {
   const uint16_t form = kAsciiForm[b];
   if (form & kChanged) exact = false;
   if (form == kChanged) return true;  // blank or dot
@@ -68,12 +71,14 @@ inline bool AddAsciiByte(uint8_t b, char* out, uint8_t& length, size_t limit, bo
 // other non-ASCII characters "_". `exact` turns false when anything but letter case changed.
 void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_t limit,
              bool& exact) {
+  size_t n = length;
+  bool same = exact;
   for (size_t pos = 0; pos < part.size();) {
     const auto b = static_cast<uint8_t>(part[pos]);
     uint8_t ch;
     if (b < 0x80) {
       ++pos;
-      if (!AddAsciiByte(b, out, length, limit, exact)) return;
+      if (!AddAsciiByte(b, out, n, limit, same)) break;
       continue;
     }
     if (utf8) {
@@ -86,20 +91,26 @@ void AddPart(std::string_view part, bool utf8, char* out, uint8_t& length, size_
     }
     if (!kLegal[ch]) {
       ch = '_';
-      exact = false;
+      same = false;
     }
-    if (length == limit) {
-      exact = false;
-      return;
+    if (n == limit) {
+      same = false;
+      break;
     }
-    out[length++] = static_cast<char>(ch);
+    out[n++] = static_cast<char>(ch);
   }
+  length = static_cast<uint8_t>(n);
+  exact = same;
 }
 
 // The same for a part known to be ASCII: one table look-up a byte, and no decoding.
 void AddAsciiPart(std::string_view part, char* out, uint8_t& length, size_t limit, bool& exact) {
+  size_t n = length;
+  bool same = exact;
   for (const char c : part)
-    if (!AddAsciiByte(static_cast<uint8_t>(c), out, length, limit, exact)) return;
+    if (!AddAsciiByte(static_cast<uint8_t>(c), out, n, limit, same)) break;
+  length = static_cast<uint8_t>(n);
+  exact = same;
 }
 
 // Whether every byte is below 0x80, eight bytes at a time.
