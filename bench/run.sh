@@ -23,7 +23,7 @@ for arg in "$@"; do
   esac
 done
 
-for tool in hyperfine less top ls wc; do
+for tool in less top ls wc; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (./build.sh bench installs it)" >&2; exit 1; }
 done
 
@@ -129,11 +129,12 @@ echo "== figure 1: start-up" >&2
 
 # ---------------------------------------------------------------- 2: key to frame
 echo "== figure 2: key to frame" >&2
-"$pty" latency --keys 1000 --keyset main --prep Enter -- "$bin" >"$out/latency.txt" 2>"$out/latency.err" || true
 # The floor answers each key with one frame of our frame's size: a root change, then a scroll.
-"$pty" latency --keys 1000 --keyset main -- "$floor/floor_keys" \
+# It runs beside ours, the two taking the keys in turn (--peer).
+"$pty" latency --keys 1000 --keyset main --prep Enter -- "$bin" --peer "$floor/floor_keys" \
   "$(value "$out/bytes-true.txt" root_bytes)" "$(value "$out/bytes-true.txt" scroll_bytes)" \
-  >"$out/latency-floor.txt" || true
+  >"$out/latency.txt" 2>"$out/latency.err" || true
+sed -n 's/^peer_//p' "$out/latency.txt" >"$out/latency-floor.txt"
 "$pty" latency --keys 1000 --keyset less -- less "$data/viewer/song.txt" >"$out/latency-less.txt" || true
 
 # ---------------------------------------------------------------- 5: peak memory
@@ -158,42 +159,25 @@ for i in 1 2 3 4 5; do script+="-:End,load:Enter,-:Esc,-:F10,"; done
 # the program takes a file on its command line.
 first_line=$(head -c 12 "$data/viewer/song.txt")
 if "$bin" --help 2>&1 | grep -q FILE; then
-  "$pty" startup --runs 20 --until "$first_line" --peer-until "$first_line" \
+  "$pty" startup --runs 30 --until "$first_line" --peer-until "$first_line" \
     -- "$bin" "$data/viewer/song.txt" --peer less "$data/viewer/song.txt" \
     >"$out/open.txt" 2>"$out/open.err" || true
 fi
-# As whole commands beside the peers, timed alike by hyperfine: in four rounds that take the
-# two in turn, ours first in every other one, since hyperfine times all of one command's runs
-# before the other's and the machine's speed drifts over seconds. $out/NAME.csv then holds,
-# as hyperfine's own file does, the command and its median (the median of the rounds'
-# medians, in its fourth field): ours in row 1, the peer in row 2.
-hf() {  # hf NAME COMMAND PEER
-  local name=$1 ours=$2 peer=$3 r first second
-  : >"$out/$name.log"
-  for r in 1 2 3 4; do
-    if [ $((r % 2)) -eq 1 ]; then first=$ours second=$peer; else first=$peer second=$ours; fi
-    hyperfine -N --warmup 2 --min-runs 10 --style none --export-csv "$out/$name-round$r.csv" \
-      "$first" "$second" >/dev/null 2>>"$out/$name.log" || true
-  done
-  awk -F, -v ours="$ours" -v peer="$peer" '
-    FNR > 1 && ($1 == ours || $1 == peer) { m[$1, ++n[$1]] = $4 }
-    function median(c,   i, j, t, k) {
-      k = n[c]
-      for (i = 1; i <= k; i++) v[i] = m[c, i]
-      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-      return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
-    }
-    END {
-      print "command,mean,stddev,median"
-      print ours ",,," (n[ours] ? median(ours) : "")
-      print peer ",,," (n[peer] ? median(peer) : "")
-    }' "$out/$name"-round?.csv >"$out/$name.csv" 2>/dev/null || true
+# As whole commands beside the peers, their output sent to /dev/null: `perf_pty commands` runs
+# the two in turn, ours first in every other pair (a hundred pairs after three to warm up), as
+# the machine's speed drifts over seconds and a timer that takes all of one command's runs
+# before the other's puts the two in different weather. $out/NAME.txt holds the driver's lines:
+# median_ms for ours, peer_median_ms for the peer.
+in_turn() {  # in_turn NAME COMMAND PEER
+  local name=$1 ours=$2 peer=$3
+  # shellcheck disable=SC2086 # each command is its words, split at blanks
+  "$pty" commands --runs 100 -- $ours --peer $peer >"$out/$name.txt" 2>"$out/$name.log" || true
 }
-hf listing "$once list $data/dir-100000" "ls -U $data/dir-100000"
-hf loading "$once load $data/viewer/song.txt" "wc -l $data/viewer/song.txt"
+in_turn listing "$once list $data/dir-100000" "ls -U $data/dir-100000"
+in_turn loading "$once load $data/viewer/song.txt" "wc -l $data/viewer/song.txt"
 for n in 1000 10000 100000; do
-  hf "listing-$n" "$once list $data/dir-$n" "ls -U $data/dir-$n"
-  hf "loading-$n" "$once read $data/l$n.txt" "wc -l $data/l$n.txt"
+  in_turn "listing-$n" "$once list $data/dir-$n" "ls -U $data/dir-$n"
+  in_turn "loading-$n" "$once read $data/l$n.txt" "wc -l $data/l$n.txt"
 done
 # The same growth in-process, without the cost of starting a process, and the floors.
 # Five repetitions of each case, in random order among the others' (ours and its floor in
@@ -203,8 +187,6 @@ TKS_BENCH_DATA="$data" "$build/bench/bench_perf_disk" --benchmark_repetitions=5 
   --benchmark_out="$out/disk.csv" --benchmark_out_format=csv >/dev/null 2>"$out/disk.log" || true
 # gb_ms NAME: real time of a Google Benchmark case, the median of its repetitions, in ms.
 gb_ms() { awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.3f", $3 }' "$out/disk.csv" 2>/dev/null || true; }
-# csv_ms FILE ROW: the median of row 1 (ours) or 2 (the peer), in milliseconds.
-csv_ms() { awk -F, -v r="$2" 'NR == r + 1 && $4 != "" { printf "%.3f", $4 * 1000 }' "$1" 2>/dev/null || true; }
 
 wait "${idle_pids[@]}" || true
 
@@ -272,16 +254,16 @@ table="$out/table.md"
     "less, same file, at its end" "$(value "$out/rss-less.txt" peak_rss_kib)" " KiB" "ours / peer <= 1.5" peer "<=" 1.5
   row 6 "Listing 100,000 entries, in process" "$(gb_ms BM_ListDirectory/100000)" \
     "$(gb_ms BM_ListingFloor/100000)" "-" "" " ms" "ours / floor <= 1.3" floor "<=" 1.3
-  row 6 "... as a whole command" "$(csv_ms "$out/listing.csv" 1)" "" "ls -U" \
-    "$(csv_ms "$out/listing.csv" 2)" " ms" "ours / peer <= 1" peer "<=" 1
+  row 6 "... as a whole command" "$(value "$out/listing.txt" median_ms)" "" "ls -U" \
+    "$(value "$out/listing.txt" peer_median_ms)" " ms" "ours / peer <= 1" peer "<=" 1
   row 6 "... in the selector, Enter to last frame (median of 5)" "$(value "$out/list-pty.txt" list_ms)" "" \
-    "ls -U" "$(csv_ms "$out/listing.csv" 2)" " ms" "" none "<=" 1e9
+    "ls -U" "$(value "$out/listing.txt" peer_median_ms)" " ms" "" none "<=" 1e9
   row 7 "Opening 500,000 bytes, 3,500 lines to the first page, whole command" \
     "$(value "$out/open.txt" median_ms)" "" "less, same file" "$(value "$out/open.txt" peer_median_ms)" \
     " ms" "ours / peer <= 1.2" peer "<=" 1.2
   row 7 "... loading in process" "$(gb_ms BM_LoadTextFile)" "$(gb_ms BM_LoadingFloor)" "-" "" " ms" "" none "<=" 1e9
   row 7 "... in the selector, Enter to first page (median of 5)" "$(value "$out/load-pty.txt" load_ms)" "" \
-    "wc -l" "$(csv_ms "$out/loading.csv" 2)" " ms" "" none "<=" 1e9
+    "wc -l" "$(value "$out/loading.txt" peer_median_ms)" " ms" "" none "<=" 1e9
   echo
   echo "Growth of 6 and 7, in ms: in-process (Google Benchmark) and as whole commands beside the peer."
   echo "Reading goes through every line of the file here; the viewer itself stops at 3,500 lines."
@@ -289,7 +271,7 @@ table="$out/table.md"
   echo "| Entries or lines | Listing in-process | Listing floor | Listing command | ls -U | Reading in-process | Reading command | wc -l |"
   echo "|---|---|---|---|---|---|---|---|"
   for n in 1000 10000 100000; do
-    echo "| $n | $(or_na "$(gb_ms "BM_ListDirectory/$n")") | $(or_na "$(gb_ms "BM_ListingFloor/$n")") | $(or_na "$(csv_ms "$out/listing-$n.csv" 1)") | $(or_na "$(csv_ms "$out/listing-$n.csv" 2)") | $(or_na "$(gb_ms "BM_ReadTextLines/$n")") | $(or_na "$(csv_ms "$out/loading-$n.csv" 1)") | $(or_na "$(csv_ms "$out/loading-$n.csv" 2)") |"
+    echo "| $n | $(or_na "$(gb_ms "BM_ListDirectory/$n")") | $(or_na "$(gb_ms "BM_ListingFloor/$n")") | $(or_na "$(value "$out/listing-$n.txt" median_ms)") | $(or_na "$(value "$out/listing-$n.txt" peer_median_ms)") | $(or_na "$(gb_ms "BM_ReadTextLines/$n")") | $(or_na "$(value "$out/loading-$n.txt" median_ms)") | $(or_na "$(value "$out/loading-$n.txt" peer_median_ms)") |"
   done
   echo
   fit() { awk -F, -v n="\"$1\"" '$1 == n { printf "%.0f", $3 }' "$out/disk.csv" 2>/dev/null || true; }

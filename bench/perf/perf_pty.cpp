@@ -8,8 +8,9 @@
 //                                                           up to that frame (for floor_frame);
 //                                                           with --peer (and --peer-until TEXT)
 //                                                           the peer starts in turn with CMD
-//   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD...
-//                                                           key to frame, median and p99
+//   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD... [--peer PEER...]
+//                                                           key to frame, median and p99; with
+//                                                           --peer the two take keys in turn
 //   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump]
 //                 [--tier true|256|16] -- CMD...            per key: bytes written, cells
 //                                                           changed, the floor under the bytes
@@ -17,14 +18,24 @@
 //   perf_pty idle [--seconds S] [--warmup S] [--prep K,K] -- CMD...
 //                                                           CPU used while the program waits
 //   perf_pty rss [--prep K,K] [--expect TEXT] -- CMD...     peak resident set after the keys
+//   perf_pty commands [--runs N] -- CMD... --peer PEER...  two whole commands, no terminal:
+//                                                           each run's time from its start
+//                                                           to its exit, the two in turn
 //
 // Every command prints "name value" lines for bench/run.sh to read. Extra environment entries
 // are given as --env NAME=value, the working directory as --cwd DIR.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -49,7 +60,7 @@ struct Args {
   double warmup = 1;
   std::string until;
   std::string peerUntil;    // startup: what the peer's first frame shows
-  perf::SpawnOptions peer;  // startup: the command timed in turn with ours, if any
+  perf::SpawnOptions peer;  // startup, latency, commands: the command timed in turn with ours
   std::string save;
   std::string expect;     // shown after the --prep keys
   std::string expectEnd;  // keys: shown after the last key
@@ -235,6 +246,53 @@ int Startup(const Args& a) {
   return ours.times.empty() || (paired && peer.times.empty()) ? 1 : 0;
 }
 
+// Runs the command once with its input and output on /dev/null, as a user runs it from a shell
+// with its output sent away, and gives the time from its start to its exit; -1 when it failed.
+double RunOnce(const perf::SpawnOptions& spawn) {
+  std::vector<char*> argv;
+  for (const auto& arg : spawn.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const double ms = Ms(Clock::now() - start);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// Ours and the peer in turn, each first in every other pair, for the same reason as the
+// start-ups: the machine's speed drifts over seconds, and hyperfine-like blocks of one command's
+// runs put the two in different weather. The first three pairs only warm the caches.
+int Commands(const Args& a) {
+  if (a.peer.argv.empty()) Usage();
+  Starts ours, peer;
+  const auto run = [](const perf::SpawnOptions& spawn, Starts* into) {
+    const double ms = RunOnce(spawn);
+    if (!into) return;
+    if (ms < 0)
+      ++into->failed;
+    else
+      into->times.push_back(ms);
+  };
+  for (int r = -3; r < a.runs; ++r) {
+    const bool peerFirst = r % 2 != 0;
+    if (peerFirst) run(a.peer, r < 0 ? nullptr : &peer);
+    run(a.spawn, r < 0 ? nullptr : &ours);
+    if (!peerFirst) run(a.peer, r < 0 ? nullptr : &peer);
+  }
+  PrintStarts("", ours);
+  PrintStarts("peer_", peer);
+  return ours.failed || peer.failed ? 1 : 0;
+}
+
 // Keys that each change the screen: root changes and scrolls on our main screen (every root
 // differs from the one before, and the chord kinds stay between 1 and 13), line scrolls in less.
 std::vector<std::string> KeySet(const std::string& name) {
@@ -267,42 +325,71 @@ bool StartSettled(PtySession& s, const Args& a) {
   return true;
 }
 
-int Latency(const Args& a) {
-  PtySession s(a.spawn);
-  if (!StartSettled(s, a)) return 1;
-  Press(s, a.prep);
-  const auto keys = KeySet(a.keyset);
-  std::vector<double> times;
-  int missed = 0;
-  for (int i = 0; i < a.keys; ++i) {
-    s.Drain();
-    const auto before = s.Screen();
-    const std::string bytes = perf::KeyBytes(keys[i % keys.size()]);
-    const auto sent = Clock::now();
-    s.Send(bytes);
-    const auto deadline = sent + std::chrono::seconds(2);
-    Frame f;
-    bool got = false;
-    while (s.NextFrame(deadline, f)) {
-      const auto now = s.Screen();
-      if (perf::ChangedCells(before, now) == 0 || perf::OnlyClockChanged(before, now)) continue;
-      times.push_back(Ms(f.end - sent));
-      got = true;
-      break;
-    }
-    if (!got) ++missed;
-    // The next key comes once this one's drawing has fully arrived, as from a quick typist.
-    s.Settle(2, deadline);
+// Sends one key once the last frame is in and gives the time to the read that completes the
+// first frame that changes a cell outside the clock's corner; -1 when none came.
+double KeyToFrame(PtySession& s, const std::string& key) {
+  s.Drain();
+  const auto before = s.Screen();
+  const std::string bytes = perf::KeyBytes(key);
+  const auto sent = Clock::now();
+  s.Send(bytes);
+  const auto deadline = sent + std::chrono::seconds(2);
+  double ms = -1;
+  Frame f;
+  while (s.NextFrame(deadline, f)) {
+    const auto now = s.Screen();
+    if (perf::ChangedCells(before, now) == 0 || perf::OnlyClockChanged(before, now)) continue;
+    ms = Ms(f.end - sent);
+    break;
   }
-  std::printf("keys %zu\nmissed %d\n", times.size(), missed);
-  std::printf("median_ms %.4f\np99_ms %.4f\nmean_ms %.4f\nmax_ms %.4f\n", Percentile(times, 50),
-              Percentile(times, 99), times.empty() ? NAN : [&] {
-                double sum = 0;
-                for (double t : times) sum += t;
-                return sum / static_cast<double>(times.size());
-              }(),
+  // The next key comes once this one's drawing has fully arrived, as from a quick typist.
+  s.Settle(2, deadline);
+  return ms;
+}
+
+void PrintLatency(const char* prefix, const std::vector<double>& times, int missed) {
+  double sum = 0;
+  for (double t : times) sum += t;
+  const double mean = times.empty() ? NAN : sum / static_cast<double>(times.size());
+  std::printf("%skeys %zu\n%smissed %d\n", prefix, times.size(), prefix, missed);
+  std::printf("%smedian_ms %.4f\n%sp99_ms %.4f\n%smean_ms %.4f\n%smax_ms %.4f\n", prefix,
+              Percentile(times, 50), prefix, Percentile(times, 99), prefix, mean, prefix,
               Percentile(times, 100));
-  return times.empty() ? 1 : 0;
+}
+
+// With a peer, both programs run at once and take the keys in turn, each first in every other
+// pair, so that their keys share the same moments of a machine whose speed drifts.
+int Latency(const Args& a) {
+  PtySession ours(a.spawn);
+  if (!StartSettled(ours, a)) return 1;
+  Press(ours, a.prep);
+  const bool paired = !a.peer.argv.empty();
+  std::optional<PtySession> peer;
+  if (paired) {
+    peer.emplace(a.peer);
+    if (!StartSettled(*peer, a)) return 1;
+  }
+  const auto keys = KeySet(a.keyset);
+  std::vector<double> times, peerTimes;
+  int missed = 0, peerMissed = 0;
+  const auto press = [](PtySession& s, const std::string& key, std::vector<double>& into,
+                        int& misses) {
+    const double ms = KeyToFrame(s, key);
+    if (ms < 0)
+      ++misses;
+    else
+      into.push_back(ms);
+  };
+  for (int i = 0; i < a.keys; ++i) {
+    const std::string& key = keys[i % keys.size()];
+    const bool peerFirst = paired && i % 2 == 1;
+    if (peerFirst) press(*peer, key, peerTimes, peerMissed);
+    press(ours, key, times, missed);
+    if (paired && !peerFirst) press(*peer, key, peerTimes, peerMissed);
+  }
+  PrintLatency("", times, missed);
+  if (paired) PrintLatency("peer_", peerTimes, peerMissed);
+  return times.empty() || (paired && peerTimes.empty()) ? 1 : 0;
 }
 
 // Sends a key and reads until the program has been quiet for `quietMs` after its first output
@@ -443,6 +530,7 @@ int main(int argc, char** argv) {
     if (a.command == "keys") return Keys(a);
     if (a.command == "idle") return Idle(a);
     if (a.command == "rss") return Rss(a);
+    if (a.command == "commands") return Commands(a);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "perf_pty: %s\n", e.what());
     return 1;
