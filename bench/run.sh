@@ -199,6 +199,8 @@ verdict() { awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
 or_na() { [ -n "$1" ] && echo "$1" || echo "-"; }
 # row NUMBER FIGURE OURS FLOOR PEER_NAME PEER UNIT GOAL_TEXT VERDICT_ON OP LIMIT
 # VERDICT_ON is floor, peer, ours (the figure itself) or none (a figure shown for its context).
+# A figure of ours that misses a limit its floor misses too says so: on that machine no program
+# could meet it.
 row() {
   local rf rp v floor="-" peer="-" verdict_text=""
   rf=$(ratio "$3" "$4"); rp=$(ratio "$3" "$6")
@@ -206,6 +208,9 @@ row() {
   [ -n "$6" ] && peer="$5: $6$7"
   case ${9} in floor) v=$rf ;; peer) v=$rp ;; ours) v=$3 ;; *) v="" ;; esac
   [ "${9}" = none ] || verdict_text=$(verdict "$v" "${10}" "${11}")
+  if [ "${9}" = ours ] && [ "$verdict_text" = MISS ] && [ "$(verdict "$4" "${10}" "${11}")" = MISS ]; then
+    verdict_text="MISS (the floor too)"
+  fi
   echo "| $1 | $2 | $(or_na "$3")$7 | $floor | $rf | $peer | $rp | ${8} | $verdict_text |"
 }
 rate() { awk -v b="$1" -v s="$2" 'BEGIN { if (b == "" || s == "") print ""; else printf "%.1f", b / s / 1000 }'; }

@@ -8,8 +8,8 @@
 //                                                           up to that frame (for floor_frame);
 //                                                           with --peer (and --peer-until TEXT)
 //                                                           the peer starts in turn with CMD
-//   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] -- CMD... [--peer PEER...]
-//                                                           key to frame, median and p99; with
+//   perf_pty latency [--keys N] [--keyset main|less] [--prep K,K] [--peer-prep K,K]
+//                    -- CMD... [--peer PEER...]             key to frame, median and p99; with
 //                                                           --peer the two take keys in turn
 //   perf_pty keys [--prep K,K] --keys LABEL:K,LABEL:K,... [--expect TEXT] [--dump]
 //                 [--tier true|256|16] -- CMD...            per key: bytes written, cells
@@ -66,8 +66,9 @@ struct Args {
   std::string expectEnd;  // keys: shown after the last key
   std::string keyset = "main";
   std::vector<std::string> prep;
-  std::string measured;  // LABEL:K,LABEL:K,...
-  bool dump = false;     // keys: show each key's output, escaped, on standard error
+  std::vector<std::string> peerPrep;  // latency: the --prep of a peer that is a build of ours
+  std::string measured;               // LABEL:K,LABEL:K,...
+  bool dump = false;                  // keys: show each key's output, escaped, on standard error
   perf::FloorTier tier = perf::FloorTier::TrueColour;  // keys: the colours the floor may use
 };
 
@@ -124,6 +125,7 @@ Args Parse(int argc, char** argv) {
     else if (opt == "--expect") a.expect = value(i);
     else if (opt == "--expect-end") a.expectEnd = value(i);
     else if (opt == "--prep") a.prep = Split(value(i), ',');
+    else if (opt == "--peer-prep") a.peerPrep = Split(value(i), ',');
     else if (opt == "--dump") a.dump = true;
     else if (opt == "--tier") a.tier = TierNamed(value(i));
     else if (opt == "--env") a.spawn.env.push_back(value(i));
@@ -368,6 +370,7 @@ int Latency(const Args& a) {
   if (paired) {
     peer.emplace(a.peer);
     if (!StartSettled(*peer, a)) return 1;
+    Press(*peer, a.peerPrep);
   }
   const auto keys = KeySet(a.keyset);
   std::vector<double> times, peerTimes;
